@@ -3,7 +3,10 @@ set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="${KVDORIN_BUILD_DIR:-$ROOT/build}"
-PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-private-dev qt6-serialport-dev libqt6sql6-sqlite libsqlite3-dev libice-dev libsm-dev qt6-qpa-plugins qt6-translations-l10n fonts-dejavu-core fonts-liberation fonts-ipafont-gothic poppler-utils xvfb)
+# libice-dev and libsm-dev: the system's end takes the session manager's connection lost
+# (src/platform/SystemEnd.cpp); xvfb: the tests of the session's end. clang-tools and jq:
+# scripts/check-event-passes reads the sources with clang-query, by the build's compile commands.
+PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-private-dev qt6-serialport-dev libqt6sql6-sqlite libsqlite3-dev libice-dev libsm-dev qt6-qpa-plugins qt6-translations-l10n fonts-dejavu-core fonts-liberation fonts-ipafont-gothic poppler-utils xvfb clang-tools jq)
 
 # The locale the tests run in (./test; KVDORIN_TEST_ENVIRONMENT in CMakeLists.txt names it too).
 TEST_LOCALE=en_US.UTF-8
@@ -70,12 +73,16 @@ installed_clang_format() {
 }
 
 # KVDORIN_CMAKE_ARGS: further options of a build directory's first configuration.
-# KVDORIN_BUILD_TARGETS: the targets to build, all unless given.
-configure_and_build() {
+configure_build_folder() {
     if [ ! -f "$BUILD_DIR/build.ninja" ]; then
         # shellcheck disable=SC2086
         cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo ${KVDORIN_CMAKE_ARGS:-}
     fi
+}
+
+# KVDORIN_BUILD_TARGETS: the targets to build, all unless given.
+configure_and_build() {
+    configure_build_folder
     # shellcheck disable=SC2086
     cmake --build "$BUILD_DIR" --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" ${KVDORIN_BUILD_TARGETS:+--target $KVDORIN_BUILD_TARGETS}
 }

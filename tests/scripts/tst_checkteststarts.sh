@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The check of the test programs' starts, on copies of the tree's tests and benchmarks: each broken
 # copy starts a QApplication without the program's rules (Qt Test's start or its inner macros, a
-# main of its own that makes the application or leaves out the rules, an application made by new
-# or through a template), and must be refused with its file and line; the unbroken copy, the starts
-# that make no application of the windows, a main of its own that installs the rules, and the
-# application's names, casts and includes, or the words in comments and texts, pass.
+# main of its own that makes the application, from the global namespace too, or leaves out the
+# rules, a temporary application run, an application made by new or through a template), and must
+# be refused with its file and line; the unbroken copy, the starts that make no application of the
+# windows, a main of its own that installs the rules, and the application's names, casts and
+# includes, or the words in comments and texts, pass.
 #
 # Usage: tst_checkteststarts.sh <source tree>
 set -uo pipefail
@@ -31,6 +32,12 @@ broken_tree() {
         "an application of a main of its own")
             write_lines bench/bench_extra.cpp 'int main(int argc, char *argv[])' '{' '    QApplication app(argc, argv);' \
                 '    return app.exec();' '}' ;;
+        "an application of the global namespace")
+            write_lines bench/bench_extra.cpp 'int main(int argc, char *argv[])' '{' '    ::QApplication app(argc, argv);' \
+                '    return app.exec();' '}' ;;
+        "a temporary application run")
+            write_lines tests/core/extra_main.cpp 'int main(int argc, char *argv[])' '{' \
+                '    return QApplication(argc, argv).exec();' '}' ;;
         "the rules left out of a main of its own") sed -i '/testmain::InstallProgramRules();/d' "$OWN_MAIN_TEST" ;;
         "an application made by new")
             write_lines tests/support/Extra.h \
@@ -61,6 +68,8 @@ CASES=(
     "Qt Test's start in place of the project's|$TEST_MAIN_TEST:$(line_of "$TEST_MAIN_TEST" '^KV_TEST_MAIN('): QTEST_MAIN starts"
     "Qt Test's inner start|tests/core/tst_extra.cpp:1: QTEST_MAIN_WRAPPER starts"
     "an application of a main of its own|bench/bench_extra.cpp:3: a QApplication made without the program's rules"
+    "an application of the global namespace|bench/bench_extra.cpp:3: a QApplication made without"
+    "a temporary application run|tests/core/extra_main.cpp:3: a QApplication made without"
     "the rules left out of a main of its own|$OWN_MAIN_TEST:$(line_of "$OWN_MAIN_TEST" 'QApplication app('): a QApplication made without"
     "an application made by new|tests/support/Extra.h:1: a QApplication made without"
     "an application made through a template|tests/records/Extra.h:3: a QApplication made without"
