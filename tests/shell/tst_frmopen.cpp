@@ -83,6 +83,23 @@ private:
         return chosen;
     }
 
+    // A second copy of the user's, started in `folder` as the program starts (its user's folder made
+    // by the start, from the environment as it is now): refused as a second copy, text 99, before it
+    // holds or makes anything there. Ask QTest::currentTestFailed() after it.
+    void secondCopyRefusedIn(const QString &folder)
+    {
+        QDir::setCurrent(folder);
+        frmOpen::RunningCopyLocks secondCopy;
+        frmOpen::Options secondOptions;
+        secondOptions.userFolder = userfolder::Prepare();
+        frmOpen second(secondCopy, secondOptions);
+        QVERIFY(!second.Load());
+        QCOMPARE(m_script->messages().size(), 1);
+        QCOMPARE(m_script->messages().constFirst().text, modMain::LoadText(textid::AlreadyRunning));
+        QVERIFY(!secondCopy.user.isHeld());
+        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    }
+
     std::unique_ptr<QTemporaryDir> m_runtime; // stands for the user's runtime folder
     std::unique_ptr<StartFolderFixture> m_start;
     std::unique_ptr<dialogs::Script> m_script;
@@ -273,15 +290,7 @@ void TestFrmOpen::oneCopyPerUserWithoutARuntimeFolder()
     if (cache == NamedCache::LinkToOthersOpen)
         QCOMPARE(QDir(othersOpen).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
 
-    QDir::setCurrent(otherStart.path());
-    frmOpen::RunningCopyLocks secondCopy;
-    frmOpen::Options secondOptions;
-    secondOptions.userFolder = userfolder::Prepare();
-    frmOpen second(secondCopy, secondOptions);
-    QVERIFY(!second.Load());
-    QCOMPARE(m_script->messages().size(), 1);
-    QCOMPARE(m_script->messages().constFirst().text, QStringLiteral("It has already started."));
-    QCOMPARE(QDir(otherStart.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    secondCopyRefusedIn(otherStart.path());
 }
 
 // What the environment of a start names of the user's folders.
@@ -333,17 +342,10 @@ void TestFrmOpen::oneCopyPerUserWhateverTheEnvironment()
     QVERIFY(m_script->requests().isEmpty());
 
     see(second);
-    QDir::setCurrent(otherStart.path());
-    frmOpen::RunningCopyLocks secondCopy;
-    frmOpen::Options secondOptions;
-    secondOptions.userFolder = userfolder::Prepare();
-    QVERIFY(secondOptions.userFolder.path != firstOptions.userFolder.path);
-    frmOpen secondSplash(secondCopy, secondOptions);
-    QVERIFY(!secondSplash.Load());
-    QCOMPARE(m_script->messages().size(), 1);
-    QCOMPARE(m_script->messages().constFirst().text, modMain::LoadText(textid::AlreadyRunning));
-    QVERIFY(!secondCopy.user.isHeld());
-    QCOMPARE(QDir(otherStart.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    // The second start's folder of the user's own lies elsewhere: only the mark of the user's copy,
+    // found whatever the environment, refuses it.
+    QVERIFY(userfolder::Prepare().path != firstOptions.userFolder.path);
+    secondCopyRefusedIn(otherStart.path());
 }
 
 // No folder of the user's own can be had (no runtime folder, nor a temporary folder, and the places
