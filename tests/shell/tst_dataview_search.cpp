@@ -14,6 +14,7 @@
 
 #include <QLabel>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QThread>
 
 #include <cmath>
@@ -351,6 +352,8 @@ void tst_DataViewSearch::viewerWaitingForTheDiskShowsThatItWorks()
     fixture().script().answer(command == 0 ? QVariant(0) : QVariant(exported));
     steadyclock::PassingTime passing;
     fixture().script().whileAsked([&](const dialogs::Request &) { passing.pass(askedMs); });
+    // The look holds this function's values: it goes with them, before the fixture's own questions.
+    const auto lookNoMore = qScopeGuard([this] { fixture().script().whileAsked({}); });
 
     struct Look
     {

@@ -107,6 +107,11 @@ void tst_SessionEnd::programEndsAsExitEndsIt()
         environment.insert(QStringLiteral("SESSION_MANAGER"), address.section(QLatin1Char('='), 1));
         // No authority of the user's: the manager lets this computer's clients in without one.
         environment.insert(QStringLiteral("ICEAUTHORITY"), m_folders->userPath(QStringLiteral("ICEauthority")));
+        // Under the sanitizers: the blocks Qt's X platform keeps are known by the whole stack of
+        // their allocation (cmake/lsan.supp), which the fast unwinding cuts short in Qt's libraries.
+        if (const QString leakOptions = environment.value(QStringLiteral("LSAN_OPTIONS")); !leakOptions.isEmpty())
+            environment.insert(QStringLiteral("LSAN_OPTIONS"),
+                               leakOptions + QStringLiteral(":fast_unwind_on_malloc=0"));
     });
     QVERIFY2(program->windowUp(), qPrintable(program->ending() + QLatin1Char('\n') + program->errorOutput()));
     QCOMPARE(manager.nextLine(), QStringLiteral("registered"));
