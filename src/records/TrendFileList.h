@@ -50,6 +50,9 @@ struct Contents
                                    // than the system takes), or a path of another file
     // Larger than kLargestList, or a line longer than kLongestLine: nothing of it was read.
     bool tooLarge = false;
+
+    // The lines of both kinds that name no file the program may touch, as a list keeps them.
+    QList<QByteArray> unusable() const { return leadingOut + noTrendFile; }
 };
 
 // The line (without its end) that names the file at `path`, inside `dataFolder`

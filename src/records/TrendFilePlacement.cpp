@@ -278,7 +278,7 @@ void ForgetNotes(const QStringList &files)
         if (!forgotten.contains(file.path))
             others << file.path;
     }
-    const QByteArray lines = trendfilelist::Lines(others, dataFolder, listed->leadingOut + listed->noTrendFile);
+    const QByteArray lines = trendfilelist::Lines(others, dataFolder, listed->unusable());
     if (lines.isEmpty())
         QFile::remove(placedListPath());
     else
@@ -335,7 +335,7 @@ void EndStore(const QList<Placement> &placed, bool committed)
             if (!file.removable.isEmpty())
                 QFile::remove(PendingPath(file.removable));
         }
-        if (listed->leadingOut.isEmpty() && listed->noTrendFile.isEmpty() && !listed->tooLarge)
+        if (listed->unusable().isEmpty() && !listed->tooLarge)
             QFile::remove(placedListPath());
     } catch (const Failure &) {
         // An unreadable list stays: the next start finishes the store.
