@@ -38,6 +38,8 @@ public:
     // Whether the dialog is to be centred again: it has come onto the screen since it showed, or it
     // was centred before the window manager framed it and is framed now.
     bool dueAgain(const QWidget *dialog) const;
+    // Centred as it showed, and not on the screen yet.
+    bool comingOnScreen() const { return m_comingOnScreen; }
     // Centres the dialog again where that is due: once it is on the screen, wherever it stands (no
     // user can have moved it before), unless the program has placed it since; once it is framed,
     // with the frame the window manager drew, unless it was moved meanwhile.

@@ -252,7 +252,12 @@ private:
         }
         m_dialogCentring.centreAgain(m_window, s_panels);
         keepLeastWithin(frame);
-        keepWithinScreen(frame);
+        // A dialog centred as it showed is kept within the screen only once it is on it: the
+        // window manager framing it may report it at the screen's corner meanwhile, its frame off
+        // the screen, and a move made on that report would stand as the program's own, so that
+        // the dialog would not be centred as it comes on. Its centring keeps it within the screen.
+        if (!m_dialogCentring.comingOnScreen())
+            keepWithinScreen(frame);
     }
 
     // The window's least size within its screen (below), the window's own taken as the one it is to

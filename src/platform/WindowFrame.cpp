@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 namespace windowframe {
 
@@ -32,22 +33,23 @@ QRect keptArea(const QWidget *window, place::Panels panels)
     return panels == place::Panels::Told || area.isEmpty() ? area : area.adjusted(0, 0, -kPanelReserve, -kPanelReserve);
 }
 
-QSize frameSize(const QWidget *window)
-{
-    const QSize frame = window->frameGeometry().size() - window->size();
-    // A frame smaller than the window itself is one the window system read before the window
-    // manager had framed the window (of the frame window it had not sized yet): none is known.
-    return frame.width() < 0 || frame.height() < 0 ? QSize(0, 0) : frame;
-}
-
 QMargins frameMargins(const QWidget *window)
 {
-    if (frameSize(window).isNull())
-        return {};
-    const QRect outer = window->frameGeometry();
-    const QRect inner = window->geometry();
-    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-            outer.bottom() - inner.bottom()};
+    // Asked of the window system's window each time: a widget's own frame geometry may still hold
+    // the frame it read before the window manager had framed it (none), where the window system
+    // knows the frame already (a dialog coming onto the screen under openbox).
+    const QWindow *shown = window->windowHandle();
+    const QMargins margins = shown ? shown->frameMargins() : QMargins();
+    // A side of less than nothing is one the window system read before the window manager had
+    // framed the window (of the frame window it had not sized yet): none is known.
+    const bool known = margins.left() >= 0 && margins.top() >= 0 && margins.right() >= 0 && margins.bottom() >= 0;
+    return known ? margins : QMargins();
+}
+
+QSize frameSize(const QWidget *window)
+{
+    const QMargins frame = frameMargins(window);
+    return {frame.left() + frame.right(), frame.top() + frame.bottom()};
 }
 
 } // namespace windowframe

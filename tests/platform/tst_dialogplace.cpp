@@ -74,13 +74,22 @@ bool centredOn(const QRect &inner, const QRect &outer)
     return qAbs(off.x()) <= 1 && qAbs(off.y()) <= 1;
 }
 
-// A window manager that puts a window where it chooses as it maps it, whatever place the program
-// asked for before (openbox's own placement, the screen's top-left corner, for a window whose place
-// it took as none).
-class PlacingWindowManager : public QObject
+// When a window manager puts a window at the screen's top-left corner, its own placement for a
+// window whose place it took as none (openbox's).
+enum class CornerPlacement {
+    // As it maps the window.
+    AsItMaps,
+    // As it frames the window, before it maps it: the program hears of the window at the corner,
+    // its frame off the screen, and does what it does on that before the window is on the screen.
+    AsItFrames,
+};
+
+// A window manager that puts a window at the screen's top-left corner, whatever place the program
+// asked for before.
+class CornerWindowManager : public QObject
 {
 public:
-    explicit PlacingWindowManager(QWidget &window)
+    CornerWindowManager(QWidget &window, CornerPlacement placement) : m_placement(placement)
     {
         window.winId();
         window.windowHandle()->installEventFilter(this);
@@ -91,20 +100,40 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Expose && !placed) {
-            placed = true;
-            auto *shown = static_cast<QWindow *>(watched);
-            const QRect corner(QPoint(0, 0), shown->geometry().size());
-            shown->handle()->QPlatformWindow::setGeometry(corner);
-            QWindowSystemInterface::handleGeometryChange(shown, corner);
+        const QEvent::Type due = m_placement == CornerPlacement::AsItMaps ? QEvent::Expose : QEvent::Show;
+        if (event->type() != due || placed)
+            return false;
+        placed = true;
+        auto *shown = static_cast<QWindow *>(watched);
+        const QRect asked = shown->geometry();
+        if (m_placement == CornerPlacement::AsItMaps) {
+            tell(shown, QRect(QPoint(0, 0), asked.size()));
+            return false;
         }
+        // Told where the program asked, then at the corner, and the program's own handling of
+        // that done, before the window maps.
+        for (const QRect &told : {asked, QRect(QPoint(0, 0), asked.size())}) {
+            tell(shown, told);
+            QWindowSystemInterface::flushWindowSystemEvents();
+        }
+        QCoreApplication::sendPostedEvents();
         return false;
     }
+
+private:
+    static void tell(QWindow *shown, const QRect &geometry)
+    {
+        shown->handle()->QPlatformWindow::setGeometry(geometry);
+        QWindowSystemInterface::handleGeometryChange(shown, geometry);
+    }
+
+    CornerPlacement m_placement;
 };
 
 } // namespace
 
 Q_DECLARE_METATYPE(DialogKind)
+Q_DECLARE_METATYPE(CornerPlacement)
 
 class TestDialogPlace : public QObject
 {
@@ -202,17 +231,23 @@ void TestDialogPlace::centredOnceOnTheScreen_data()
 {
     QTest::addColumn<DialogKind>("kind");
     QTest::addColumn<bool>("fileDialogFirst"); // a file dialog came and went over the owner before
-    QTest::newRow("a question") << DialogKind::Message << false;
-    QTest::newRow("a question after a file dialog") << DialogKind::Message << true;
-    QTest::newRow("the font dialog") << DialogKind::Font << false;
+    QTest::addColumn<CornerPlacement>("placement");
+    QTest::newRow("a question") << DialogKind::Message << false << CornerPlacement::AsItMaps;
+    QTest::newRow("a question after a file dialog") << DialogKind::Message << true << CornerPlacement::AsItMaps;
+    QTest::newRow("the font dialog") << DialogKind::Font << false << CornerPlacement::AsItMaps;
+    QTest::newRow("a question put in the corner as it is framed")
+        << DialogKind::Message << false << CornerPlacement::AsItFrames;
+    QTest::newRow("the font dialog put in the corner as it is framed")
+        << DialogKind::Font << false << CornerPlacement::AsItFrames;
 }
 
-// The window manager puts a dialog where it chooses as it maps it: once on the screen the dialog is
-// centred on its owner, however it came there.
+// The window manager puts a dialog where it chooses as it frames it or as it maps it: once on the
+// screen the dialog is centred on its owner, however it came there.
 void TestDialogPlace::centredOnceOnTheScreen()
 {
     QFETCH(DialogKind, kind);
     QFETCH(bool, fileDialogFirst);
+    QFETCH(CornerPlacement, placement);
     QWidget window;
     window.setGeometry(500, 300, 900, 600);
     showAndSettle(window);
@@ -223,7 +258,7 @@ void TestDialogPlace::centredOnceOnTheScreen()
         files.reject();
     }
     const std::unique_ptr<QDialog> dialog = makeDialog(kind, &window);
-    const PlacingWindowManager windowManager(*dialog);
+    const CornerWindowManager windowManager(*dialog, placement);
     dialog->show();
     QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
     QVERIFY(windowManager.placed);
