@@ -83,6 +83,16 @@ private:
         return chosen;
     }
 
+    // The options of a start that makes the user's folder as the program's start does, from the
+    // environment as it is now.
+    static frmOpen::Options optionsOfTheEnvironment()
+    {
+        frmOpen::Options chosen;
+        chosen.userFolder = userfolder::Prepare();
+        chosen.handOverTicks = 0;
+        return chosen;
+    }
+
     // A second copy of the user's, started in `folder` as the program starts (its user's folder made
     // by the start, from the environment as it is now): refused as a second copy, text 99, before it
     // holds or makes anything there. Ask QTest::currentTestFailed() after it.
@@ -90,9 +100,7 @@ private:
     {
         QDir::setCurrent(folder);
         frmOpen::RunningCopyLocks secondCopy;
-        frmOpen::Options secondOptions;
-        secondOptions.userFolder = userfolder::Prepare();
-        frmOpen second(secondCopy, secondOptions);
+        frmOpen second(secondCopy, optionsOfTheEnvironment());
         QVERIFY(!second.Load());
         QCOMPARE(m_script->messages().size(), 1);
         QCOMPARE(m_script->messages().constFirst().text, modMain::LoadText(textid::AlreadyRunning));
@@ -274,10 +282,7 @@ void TestFrmOpen::oneCopyPerUserWithoutARuntimeFolder()
     }
 
     frmOpen::RunningCopyLocks firstCopy;
-    frmOpen::Options firstOptions;
-    firstOptions.userFolder = userfolder::Prepare();
-    firstOptions.handOverTicks = 0;
-    frmOpen first(firstCopy, firstOptions);
+    frmOpen first(firstCopy, optionsOfTheEnvironment());
     QVERIFY(first.Load());
     QCOMPARE(m_script->requests().size(), 0);
     QCOMPARE(QDir(m_start->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
@@ -334,9 +339,7 @@ void TestFrmOpen::oneCopyPerUserWhateverTheEnvironment()
 
     see(first);
     frmOpen::RunningCopyLocks firstCopy;
-    frmOpen::Options firstOptions;
-    firstOptions.userFolder = userfolder::Prepare();
-    firstOptions.handOverTicks = 0;
+    const frmOpen::Options firstOptions = optionsOfTheEnvironment();
     frmOpen firstSplash(firstCopy, firstOptions);
     QVERIFY(firstSplash.Load());
     QVERIFY(m_script->requests().isEmpty());
@@ -364,10 +367,7 @@ void TestFrmOpen::noFolderOfTheUsersOwnIsToldOnce()
     environment.set("HOME", QFile::encodeName(notAFolder.fileName()));
 
     frmOpen::RunningCopyLocks runningCopy;
-    frmOpen::Options options;
-    options.userFolder = userfolder::Prepare();
-    options.handOverTicks = 0;
-    frmOpen splash(runningCopy, options);
+    frmOpen splash(runningCopy, optionsOfTheEnvironment());
     QVERIFY(splash.Load());
     QVERIFY(splash.isVisible());
     QCOMPARE(m_script->messages().size(), 1);
