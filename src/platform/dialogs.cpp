@@ -1,5 +1,6 @@
 #include "platform/dialogs.h"
 
+#include "platform/MessageText.h"
 #include "platform/UserInput.h"
 
 #include <QApplication>
@@ -12,9 +13,7 @@
 #include <QListView>
 #include <QMessageBox>
 #include <QScopedValueRollback>
-#include <QTextBoundaryFinder>
 
-#include <algorithm>
 #include <utility>
 
 namespace dialogs {
@@ -215,33 +214,6 @@ void makeRoomForTitle(QMessageBox &box)
                     layout->columnCount());
 }
 
-// The longest run of characters a message box shows without a place to break its line.
-constexpr qsizetype kLongestUnbroken = 40;
-
-// The text with a place to break its line (a zero-width space) inside every run longer than
-// kLongestUnbroken characters that has none: a box wraps its text only where the line may break,
-// and a word longer than the box's line (a path without blanks, a damaged line of a file quoted in
-// the text) would make it as wide as the screen and cut the word there.
-QString breakableText(const QString &text)
-{
-    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
-    QString breakable;
-    qsizetype last = 0;
-    for (qsizetype next = breaks.toNextBoundary(); next != -1; next = breaks.toNextBoundary()) {
-        for (qsizetype from = last; from < next;) {
-            qsizetype to = std::min(next, from + kLongestUnbroken);
-            if (to < next && text.at(to - 1).isHighSurrogate())
-                --to;
-            breakable += QStringView(text).mid(from, to - from);
-            if (to < next)
-                breakable += QChar(0x200B);
-            from = to;
-        }
-        last = next;
-    }
-    return breakable;
-}
-
 } // namespace
 
 Answer messageBox(const QString &text, Buttons buttons, Icon icon, const QString &title, QWidget *parent)
@@ -251,8 +223,9 @@ Answer messageBox(const QString &text, Buttons buttons, Icon icon, const QString
         const QVariant answer = scriptedMessage(text, buttons, icon, title, parent);
         return answer.isValid() ? static_cast<Answer>(answer.toInt()) : firstAnswer(buttons);
     }
-    QMessageBox box(messageIcon(icon), title, breakableText(text), standardButtons(buttons), parent);
+    QMessageBox box(messageIcon(icon), title, text, standardButtons(buttons), parent);
     makeRoomForTitle(box);
+    messagetext::ShowIn(box);
     return toAnswer(box.exec());
 }
 
@@ -260,8 +233,9 @@ namespace {
 
 QMessageBox *shownNotice(const QString &text, Icon icon, const QString &title, QWidget *parent)
 {
-    auto *box = new QMessageBox(messageIcon(icon), title, breakableText(text), QMessageBox::Ok, parent);
+    auto *box = new QMessageBox(messageIcon(icon), title, text, QMessageBox::Ok, parent);
     makeRoomForTitle(*box);
+    messagetext::ShowIn(*box);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::NonModal);
     box->show();

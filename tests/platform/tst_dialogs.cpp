@@ -16,7 +16,9 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTextEdit>
 #include <QThread>
 #include <QTimer>
 #include <QtTest>
@@ -40,6 +42,8 @@ private slots:
     void boxIsWideEnoughForItsTitle();
     void longWordWrapsInsideTheBox_data();
     void longWordWrapsInsideTheBox();
+    void tallTextKeepsTheBoxWithinTheScreen_data();
+    void tallTextKeepsTheBoxWithinTheScreen();
     void fileDialogs();
     void saveChoiceTellsTheChosenFilter();
     void saveAsDialogKeepsTheToolkitSettingsInTheUsersOwnFolder_data();
@@ -187,23 +191,75 @@ void TestDialogs::longWordWrapsInsideTheBox_data()
     QTest::newRow("wide letters and characters beyond 16 bits") << wide;
 }
 
+namespace {
+
+// The text a message box shows, in its label's place.
+QTextEdit *shownText(QWidget &box)
+{
+    return box.findChild<QTextEdit *>(QStringLiteral("messageText"));
+}
+
+} // namespace
+
 // A word far longer than a line of the box (a path without blanks, a damaged line of a list quoted
-// in a message) wraps inside it: the box stays within the screen and shows the whole word.
+// in a message) wraps inside it: the box stays within the screen and shows the whole word, the text
+// as written, no character added.
 void TestDialogs::longWordWrapsInsideTheBox()
 {
     QFETCH(QString, word);
-    QPointer<QWidget> box =
-        dialogs::notify(QStringLiteral("The first:\n") + word + QStringLiteral("\nNothing is removed."),
-                        dialogs::Icon::Exclamation, QStringLiteral("Database Error"));
+    const QString text = QStringLiteral("The first:\n") + word + QStringLiteral("\nNothing is removed.");
+    QPointer<QWidget> box = dialogs::notify(text, dialogs::Icon::Exclamation, QStringLiteral("Database Error"));
     QVERIFY(box);
-    const auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
-    QVERIFY(label);
     QTRY_VERIFY(box->isVisible());
+    const QTextEdit *shown = shownText(*box);
+    QVERIFY(shown);
     QVERIFY(box->screen()->availableGeometry().contains(box->frameGeometry()));
-    QVERIFY2(label->minimumSizeHint().width() <= label->width(),
-             qPrintable(QStringLiteral("%1 px in %2 px").arg(label->minimumSizeHint().width()).arg(label->width())));
-    QCOMPARE(label->text().remove(QChar(0x200B)),
-             QStringLiteral("The first:\n") + word + QStringLiteral("\nNothing is removed."));
+    QVERIFY2(
+        shown->document()->idealWidth() <= shown->viewport()->width(),
+        qPrintable(
+            QStringLiteral("%1 px in %2 px").arg(shown->document()->idealWidth()).arg(shown->viewport()->width())));
+    QVERIFY(!shown->verticalScrollBar()->isVisible());
+    QCOMPARE(shown->toPlainText(), text);
+    box->close();
+    QTRY_VERIFY(!box);
+}
+
+void TestDialogs::tallTextKeepsTheBoxWithinTheScreen_data()
+{
+    QTest::addColumn<QString>("text");
+    QStringList lines;
+    for (int k = 1; k <= 150; ++k)
+        lines << QStringLiteral("Line %1 of the list").arg(k);
+    QTest::newRow("150 lines") << lines.join(QLatin1Char('\n')) + QStringLiteral("\nThe last sentence.");
+    QTest::newRow("150 paragraph separators")
+        << QString(150, QChar::ParagraphSeparator) + QStringLiteral("The last sentence.");
+    QTest::newRow("a word of 20,000 letters")
+        << QString(20000, QLatin1Char('W')) + QStringLiteral(" The last sentence.");
+}
+
+// A text taller than the screen leaves room for: the box stays within the part of its screen that
+// windows may take, its button within it too, and the text scrolls to its last sentence.
+void TestDialogs::tallTextKeepsTheBoxWithinTheScreen()
+{
+    QFETCH(QString, text);
+    QPointer<QWidget> box = dialogs::notify(text, dialogs::Icon::Information, QStringLiteral("Notice"));
+    QVERIFY(box);
+    QTRY_VERIFY(box->isVisible());
+    const QRect area = box->screen()->availableGeometry();
+    QTRY_VERIFY2(
+        area.contains(box->frameGeometry()),
+        qPrintable(QStringLiteral("%1 px high in %2 px").arg(box->frameGeometry().height()).arg(area.height())));
+    const auto *ok = qobject_cast<QMessageBox *>(box.data())->button(QMessageBox::Ok);
+    QVERIFY(ok->isVisible());
+    QVERIFY(area.contains(QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size())));
+    QTextEdit *shown = shownText(*box);
+    QVERIFY(shown);
+    QScrollBar *scroll = shown->verticalScrollBar();
+    QVERIFY(scroll->isVisible());
+    scroll->setValue(scroll->maximum());
+    QTextCursor end(shown->document());
+    end.movePosition(QTextCursor::End);
+    QVERIFY(shown->viewport()->rect().contains(shown->cursorRect(end)));
     box->close();
     QTRY_VERIFY(!box);
 }
