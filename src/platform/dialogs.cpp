@@ -1,11 +1,13 @@
 #include "platform/dialogs.h"
 
+#include "platform/DialogMemory.h"
 #include "platform/MessageText.h"
 #include "platform/UserInput.h"
 
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDialog>
 #include <QGridLayout>
 #include <QIntValidator>
@@ -113,6 +115,22 @@ QStringList qtFilters(const QString &pipeFilter)
     return filters;
 }
 
+// The dialog opens in the folder `initialPath` names, or in the folder of the file it names, that
+// file's name then offered; where that folder is missing, in the folder the dialogs were last in.
+void openAt(QFileDialog &dialog, const QString &initialPath)
+{
+    if (initialPath.isEmpty())
+        return;
+    const QFileInfo initial(initialPath);
+    if (initial.isDir()) {
+        dialog.setDirectory(initial.absoluteFilePath());
+        return;
+    }
+    if (QFileInfo(initial.absolutePath()).isDir())
+        dialog.setDirectory(initial.absolutePath());
+    dialog.selectFile(initial.fileName());
+}
+
 FileChoice fileDialog(Request::Kind kind, QWidget *parent, const QString &title, const QString &initialPath,
                       const QString &filter, int filterIndex, QFileDialog::Options options = {})
 {
@@ -133,14 +151,21 @@ FileChoice fileDialog(Request::Kind kind, QWidget *parent, const QString &title,
         return {answer.toString(), filterIndex};
     }
     const QStringList filters = qtFilters(filter);
-    const QString nameFilters = filters.join(QStringLiteral(";;"));
-    QString selectedFilter = filters.value(filterIndex - 1); // none outside the entries: the first
-    const QString path =
-        kind == Request::Kind::OpenFile
-            ? QFileDialog::getOpenFileName(parent, title, initialPath, nameFilters, &selectedFilter, options)
-            : QFileDialog::getSaveFileName(parent, title, initialPath, nameFilters, &selectedFilter, options);
-    const int chosen = int(filters.indexOf(selectedFilter)) + 1;
-    return {path, chosen > 0 ? chosen : filterIndex};
+    QFileDialog dialog(parent, title);
+    // What the file dialogs remember (the toolkit keeps nothing of its own), then where this one opens.
+    dialog.restoreState(dialogmemory::FileDialogState());
+    dialog.setAcceptMode(kind == Request::Kind::OpenFile ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    dialog.setFileMode(kind == Request::Kind::OpenFile ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dialog.setOptions(options);
+    if (!filters.isEmpty())
+        dialog.setNameFilters(filters);
+    if (filterIndex >= 1 && filterIndex <= filters.size())
+        dialog.selectNameFilter(filters.at(filterIndex - 1));
+    openAt(dialog, initialPath);
+    const bool chosen = dialog.exec() == QDialog::Accepted;
+    dialogmemory::RememberFileDialog(dialog.saveState());
+    const int chosenFilter = int(filters.indexOf(dialog.selectedNameFilter())) + 1;
+    return {chosen ? dialog.selectedFiles().value(0) : QString(), chosenFilter > 0 ? chosenFilter : filterIndex};
 }
 
 } // namespace
