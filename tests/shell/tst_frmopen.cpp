@@ -552,7 +552,8 @@ void TestFrmOpen::handOverEndsWhenTheMainWindowCannotLoad()
 // the window takes it and ends the program as Exit does, without its question.
 void TestFrmOpen::endAskedAsTheWindowComesReachesIt()
 {
-    systemend::Watch watch;
+    const systemend::EndSignals endSignals;
+    systemend::Watch watch(endSignals);
     frmOpen::RunningCopyLocks runningCopy;
     frmOpen splash(runningCopy, options());
     QVERIFY(splash.Load());
