@@ -8,6 +8,7 @@ inline constexpr int AlreadyRunning = 99;     // It has already started.
 inline constexpr int AlreadyRunningFor = 100; // It has already started in ~3 for ~2 on ~1.
 inline constexpr int LanguageCode = 101;      // EN
 inline constexpr int NoUserFolder = 103;      // The program has no folder of this user's own for its files: ~1~c...
+inline constexpr int HomeNotAbsolute = 104;   // the home folder HOME, "~1", is no absolute path
 inline constexpr int DatabaseInUse = 300;     // A data base is being used for ~2 on ~1.
 inline constexpr int ConfirmAccess = 301;     // ~1 is to confirm that you can access it.
 inline constexpr int DamagedDatabase = 302;   // The database ~1 cannot be used: ~2~cNothing is stored until a good...

@@ -58,7 +58,8 @@ public:
     }
 
     StartFolderFixture start;
-    systemend::Watch watch;
+    systemend::EndSignals endSignals;
+    systemend::Watch watch{endSignals};
     frmMain window;
 };
 

@@ -115,6 +115,17 @@ inline void release(const QWidget &control, std::optional<QPoint> at = std::null
     mouseButton(QEvent::MouseButtonRelease, control, at, button, clockNow());
 }
 
+// The left button pressed at `from` in `control`, the pointer moved with it held to `to`, and let go
+// there, as a person selects by dragging; given together.
+inline void drag(const QWidget &control, QPoint from, QPoint to)
+{
+    press(control, from);
+    QWindowSystemInterface::handleMouseEvent<Queued>(windowOf(control), clockNow(), control.mapTo(control.window(), to),
+                                                     control.mapToGlobal(to), Qt::LeftButton, Qt::NoButton,
+                                                     QEvent::MouseMove);
+    release(control, to);
+}
+
 // A click of `button` at `at` in `control` (its middle unless given), its press and release given
 // together, as a touchpad's tap, a remote desktop or a mouse on a busy machine gives them: the
 // program takes neither before both are given.
