@@ -110,28 +110,14 @@ Story maximisedAndRestored(int times)
 // Whether the rule takes the panels as the window system tells them: until Step::PanelsUntold.
 bool panelsTold = true;
 
-// Counts the ticks of the rule's wait for the window manager's restore to end (a single shot of
-// place::kWindowManagerDoneMs), as the application hands them to their timers.
-class RestoreWaitTicks final : public QObject
+// Whether the application hands out a tick of the rule's wait for the window manager's restore to
+// end: a single shot of place::kWindowManagerDoneMs.
+bool restoreWaitTick(const QObject *receiver, const QEvent *event)
 {
-public:
-    RestoreWaitTicks() { QCoreApplication::instance()->installEventFilter(this); }
-    ~RestoreWaitTicks() override { QCoreApplication::instance()->removeEventFilter(this); }
-    RestoreWaitTicks(const RestoreWaitTicks &) = delete;
-    RestoreWaitTicks &operator=(const RestoreWaitTicks &) = delete;
-
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        const auto *timer = qobject_cast<const QTimer *>(watched);
-        if (event->type() == QEvent::Timer && timer && timer->isSingleShot()
-            && timer->interval() == place::kWindowManagerDoneMs)
-            ++count;
-        return false;
-    }
-};
+    const auto *timer = qobject_cast<const QTimer *>(receiver);
+    return event->type() == QEvent::Timer && timer && timer->isSingleShot()
+           && timer->interval() == place::kWindowManagerDoneMs;
+}
 
 } // namespace
 
@@ -197,7 +183,7 @@ void TestScreenRule::run(QWidget &window, const Step &step)
         // the old size last, unless the program asked for a place meanwhile, which then stands.
         const QRect normal = window.normalGeometry();
         const QRect between(normal.topLeft(), window.size());
-        RestoreWaitTicks restoreWait;
+        eventloop::HandedEvents restoreWaitTicks(restoreWaitTick);
         QWindowSystemInterface::handleWindowStateChanged(window.windowHandle(), Qt::WindowNoState);
         configure(window, between);
         eventloop::letRun();
@@ -206,7 +192,7 @@ void TestScreenRule::run(QWidget &window, const Step &step)
         // The rule takes the window manager as done once it has given no place for a while (where
         // the panels are told): the tick of its wait.
         if (panelsTold)
-            QTRY_VERIFY(restoreWait.count > 0);
+            QTRY_VERIFY(restoreWaitTicks.count() > 0);
         break;
     }
     case Step::WindowManager:

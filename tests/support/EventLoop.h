@@ -7,13 +7,22 @@
 #include <QObject>
 #include <QTest>
 
+#include <functional>
+#include <utility>
+
 namespace eventloop {
 
-// Counts the events the application hands to its objects while it is installed on it.
+// Counts the events the application hands to its objects while it lives: those `counted` takes, or
+// every one.
 class HandedEvents final : public QObject
 {
 public:
-    HandedEvents() { QCoreApplication::instance()->installEventFilter(this); }
+    using Counted = std::function<bool(const QObject *receiver, const QEvent *event)>;
+
+    explicit HandedEvents(Counted counted = {}) : m_counted(std::move(counted))
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
     ~HandedEvents() override { QCoreApplication::instance()->removeEventFilter(this); }
     HandedEvents(const HandedEvents &) = delete;
     HandedEvents &operator=(const HandedEvents &) = delete;
@@ -21,13 +30,15 @@ public:
     int count() const { return m_count; }
 
 protected:
-    bool eventFilter(QObject *, QEvent *) override
+    bool eventFilter(QObject *receiver, QEvent *event) override
     {
-        ++m_count;
+        if (!m_counted || m_counted(receiver, event))
+            ++m_count;
         return false;
     }
 
 private:
+    Counted m_counted;
     int m_count = 0;
 };
 
