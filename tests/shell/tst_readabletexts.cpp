@@ -337,7 +337,7 @@ private:
         state.optBrowse = {true, false};
         state.chkBrowse.fill(true);
         QStringList found;
-        QTimer::singleShot(0, this, [this, &found] {
+        QTimer::singleShot(0, this, [&found] {
             QWidget *viewer = QApplication::activeModalWidget();
             if (!viewer) {
                 found << QStringLiteral("viewer: not shown");
