@@ -201,7 +201,9 @@ void tst_SystemEnd::secondSignalEndsAtOnce()
     QVERIFY2(program, "the transfer did not begin");
     m_emulator->injectFault(InstrumentEmulator::Fault::Silence, {}, -1);
     const QByteArray settings = StartedProgram::fileBytes(startPath(QStringLiteral("KVDorin.ini")));
-    QTest::qWait(200);
+    // The first signal is taken: the transfer is cancelled, and waits for the silent instrument.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        StartedProgram::fileBytes(startPath(QStringLiteral("SerialLog.log"))).contains("= User Cancel ="), kStartMs);
     QVERIFY2(program->running(), qPrintable(program->ending()));
     program->signal(SIGTERM);
     QVERIFY(program->ended(kStartMs));

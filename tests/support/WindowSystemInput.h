@@ -9,8 +9,8 @@
 #include "platform/InputJudge.h"
 #include "platform/SteadyClock.h"
 #include "platform/UserInput.h"
+#include "support/EventLoop.h"
 
-#include <QCoreApplication>
 #include <QPoint>
 #include <QWidget>
 #include <QWindow>
@@ -142,9 +142,9 @@ inline void slowClick(const QWidget &control, std::optional<QPoint> at = std::nu
                       Qt::MouseButton button = Qt::LeftButton)
 {
     press(control, at, button);
-    QCoreApplication::processEvents();
+    eventloop::letRun();
     release(control, at, button);
-    QCoreApplication::processEvents();
+    eventloop::letRun();
 }
 
 // Two clicks of the left button that the window system makes a double click: the second stamped a
@@ -159,7 +159,7 @@ inline void twoClicks(const QWidget &control, std::optional<QPoint> at, bool slo
         for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
             mouseButton(type, control, at, Qt::LeftButton, given);
             if (slowly)
-                QCoreApplication::processEvents();
+                eventloop::letRun();
         }
     }
 }
