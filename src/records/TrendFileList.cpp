@@ -136,8 +136,8 @@ bool readLines(ownfile::File &list, const QString &listPath, Take take)
 
 void DistinctLines::add(QByteArrayView line)
 {
-    if (4 * (m_count + 1) > 3 * qsizetype(m_slots.size()))
-        grow();
+    if (2 * (m_count + 1) > qsizetype(m_slots.size()))
+        grow(1);
     const std::size_t slot = slotOf(line, qHash(line));
     if (m_slots[slot] != 0)
         return;
@@ -149,7 +149,20 @@ void DistinctLines::add(QByteArrayView line)
 
 void DistinctLines::add(const DistinctLines &other)
 {
+    if (other.isEmpty())
+        return;
+    // Made once for what both hold, the table that is too small let go first.
+    if (2 * (m_count + other.m_count) > qsizetype(m_slots.size())) {
+        m_slots = {};
+        grow(other.m_count);
+    }
     other.forEach([this](QByteArrayView line) { add(line); });
+}
+
+void DistinctLines::compact()
+{
+    m_slots = {};
+    m_lines.squeeze();
 }
 
 QByteArrayView DistinctLines::first() const
@@ -171,9 +184,12 @@ std::size_t DistinctLines::slotOf(QByteArrayView line, std::size_t hash) const
     }
 }
 
-void DistinctLines::grow()
+void DistinctLines::grow(qsizetype more)
 {
-    m_slots.assign(std::max<std::size_t>(16, 2 * m_slots.size()), 0);
+    std::size_t size = std::max<std::size_t>(16, 2 * m_slots.size());
+    while (size < std::size_t(2 * (m_count + more)))
+        size *= 2;
+    m_slots.assign(size, 0);
     for (qsizetype start = 0; start < m_lines.size();) {
         const qsizetype end = lineEnd(start);
         const QByteArrayView line(m_lines.constData() + start, end - start);
@@ -188,6 +204,13 @@ void Contents::add(const Contents &other)
     unusable.leadingOut.add(other.unusable.leadingOut);
     unusable.noTrendFile.add(other.unusable.noTrendFile);
     tooLarge = tooLarge || other.tooLarge;
+}
+
+void Contents::compact()
+{
+    files.compact();
+    unusable.leadingOut.compact();
+    unusable.noTrendFile.compact();
 }
 
 RealFolders::RealFolders(const QString &dataFolder) : m_data(QFileInfo(dataFolder).canonicalFilePath())
@@ -318,9 +341,17 @@ QByteArray Lines(const QStringList &files, const QString &dataFolder)
     return lines;
 }
 
-bool Write(const QString &listPath, const QByteArray &lines, QString *error)
+bool Write(const QString &listPath, const QList<QByteArray> &pieces, QString *error)
 {
-    return wholefile::replace(listPath, lines, error, wholefile::AtLink::ReplaceTheLink);
+    wholefile::ReplacingFile list(listPath, wholefile::AtLink::ReplaceTheLink);
+    bool written = list.open();
+    for (const QByteArray &piece : pieces)
+        written = written && wholefile::writeAll(list.file(), piece);
+    if (written && list.commit())
+        return true;
+    if (error)
+        *error = list.errorString();
+    return false;
 }
 
 bool Append(const QString &listPath, const QByteArray &lines, QString *error)
@@ -338,7 +369,7 @@ bool Append(const QString &listPath, const QByteArray &lines, QString *error)
                 *error = led.errorString();
             return false;
         }
-        return Write(listPath, *before + lines, error);
+        return Write(listPath, {*before, lines}, error);
     }
     // A link put in its place meanwhile is refused, not followed.
     ownfile::File list(listPath, O_WRONLY | O_APPEND | O_CREAT, ownfile::Links::Refused);

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QHash>
+#include <QList>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -50,6 +51,9 @@ public:
     void add(QByteArrayView line);
     // Adds the lines of `other` that are not held already.
     void add(const DistinctLines &other);
+    // Lets go of what finds a line held already, until the next add makes it anew: once every line
+    // is added, the lines cost their bytes alone.
+    void compact();
 
     qsizetype count() const { return m_count; }
     bool isEmpty() const { return m_count == 0; }
@@ -77,10 +81,12 @@ private:
     }
     // The slot that holds the line, or the free slot where it goes.
     std::size_t slotOf(QByteArrayView line, std::size_t hash) const;
-    void grow();
+    // Makes the table anew, larger, for the lines held and `more` to come.
+    void grow(qsizetype more);
 
     QByteArray m_lines;
-    // Open addressing by the lines' hashes: where a line begins in m_lines, plus one; 0 is free.
+    // Open addressing by the lines' hashes, never more than half full: where a line begins in
+    // m_lines, plus one; 0 is free. Empty when compacted.
     std::vector<quint32> m_slots;
     qsizetype m_count = 0;
 };
@@ -107,6 +113,8 @@ struct Contents
 
     // Adds what `other` says that this does not.
     void add(const Contents &other);
+    // Once everything is added: DistinctLines::compact.
+    void compact();
     // The lines of both unusable kinds, each with its end, as a list keeps them.
     QByteArray unusableLines() const { return unusable.leadingOut.lines() + unusable.noTrendFile.lines(); }
 };
@@ -129,10 +137,10 @@ std::optional<Contents> Read(const QString &listPath, const QString &dataFolder)
 // The lines that name `files`, each with its end.
 QByteArray Lines(const QStringList &files, const QString &dataFolder);
 
-// Writes `lines` as the whole list at `listPath`, a file of its own in the list's place (a link
-// there replaced, never the file it leads to), on the disk once it returns true; false with the
-// system's reason in `error`, the list then as it was.
-bool Write(const QString &listPath, const QByteArray &lines, QString *error = nullptr);
+// Writes the pieces of lines, one after the other, as the whole list at `listPath`, a file of its
+// own in the list's place (a link there replaced, never the file it leads to), on the disk once it
+// returns true; false with the system's reason in `error`, the list then as it was.
+bool Write(const QString &listPath, const QList<QByteArray> &pieces, QString *error = nullptr);
 // Appends `lines` to the list at `listPath`, made when missing. A link in the list's place is
 // replaced by a list of its own with what the link led to, then the lines. False with the reason in
 // `error`: the list is no regular file, or cannot be read or written.

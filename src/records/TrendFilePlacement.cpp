@@ -57,14 +57,14 @@ void removePendingFiles(const QString &dataFolder)
         QFile::remove(files.next());
 }
 
-// Writes the lines as the unsettled list at `listPath`, or removes the list when there are none.
-// Throws Failure File, with the system's reason, when it cannot be written.
-void keepUnsettled(const QString &listPath, const QByteArray &lines)
+// Writes the pieces of lines as the unsettled list at `listPath`, or removes the list when there are
+// none. Throws Failure File, with the system's reason, when it cannot be written.
+void keepUnsettled(const QString &listPath, const QList<QByteArray> &pieces)
 {
     const QString what = QStringLiteral("Cannot write the list of trend files");
-    if (!lines.isEmpty()) {
+    if (std::any_of(pieces.cbegin(), pieces.cend(), [](const QByteArray &piece) { return !piece.isEmpty(); })) {
         QString error;
-        if (!trendfilelist::Write(listPath, lines, &error))
+        if (!trendfilelist::Write(listPath, pieces, &error))
             fileFailure(what, listPath, error);
         return;
     }
@@ -91,13 +91,16 @@ struct SettlingCount
     std::atomic<qsizetype> total = 0;
 };
 
-// What both lists say, each file and each line once.
+// What both lists say, each file and each line once, at the cost of their lines alone.
 trendfilelist::Contents filesOfLists(std::optional<trendfilelist::Contents> placed,
-                                     const std::optional<trendfilelist::Contents> &unsettled)
+                                     std::optional<trendfilelist::Contents> unsettled)
 {
     trendfilelist::Contents listed = placed ? std::move(*placed) : trendfilelist::Contents();
-    if (unsettled)
+    if (unsettled) {
+        unsettled->compact();
         listed.add(*unsettled);
+    }
+    listed.compact();
     return listed;
 }
 
@@ -230,11 +233,11 @@ void settleListedFiles(const StartLists &lists, const trendlog::StoredTrendFiles
 {
     const bool storeCut = QFileInfo::exists(lists.placed);
     std::optional<trendfilelist::Contents> placed = readOrSetAside(lists.placed, lists.dataFolder, outcome);
-    const std::optional<trendfilelist::Contents> unsettled = readOrSetAside(lists.unsettled, lists.dataFolder, outcome);
+    std::optional<trendfilelist::Contents> unsettled = readOrSetAside(lists.unsettled, lists.dataFolder, outcome);
     // Only a store cut short leaves files under a temporary name.
     if (storeCut)
         removePendingFiles(lists.dataFolder);
-    const trendfilelist::Contents listed = filesOfLists(std::move(placed), unsettled);
+    const trendfilelist::Contents listed = filesOfLists(std::move(placed), std::move(unsettled));
     outcome.unusable = {.leadingOut = told(listed.unusable.leadingOut),
                         .noTrendFile = told(listed.unusable.noTrendFile)};
     count.total = listed.files.count();
@@ -258,10 +261,8 @@ void settleListedFiles(const StartLists &lists, const trendlog::StoredTrendFiles
     removal.finish();
     // Should what is still to be settled not be kept for the next start, both lists stay, the
     // store's list holding it.
-    kept += listed.unusable.leadingOut.lines();
-    kept += listed.unusable.noTrendFile.lines();
     try {
-        keepUnsettled(lists.unsettled, kept);
+        keepUnsettled(lists.unsettled, {kept, listed.unusable.leadingOut.lines(), listed.unusable.noTrendFile.lines()});
     } catch (const Failure &) {
         if (QFileInfo::exists(lists.placed))
             outcome.keptIn = lists.placed;
@@ -335,7 +336,7 @@ void ForgetNotes(const QStringList &files)
     if (lines.isEmpty())
         QFile::remove(placedListPath());
     else
-        trendfilelist::Write(placedListPath(), lines);
+        trendfilelist::Write(placedListPath(), {lines});
 }
 
 Placement Place(const QString &storedPath, bool named)
