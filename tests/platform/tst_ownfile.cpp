@@ -44,6 +44,20 @@ bool put(const QString &path, const QByteArray &bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
+// Puts at `path` what `placed` says: a file of `bytes`, a link to the file `elsewhere` (of
+// "elsewhere") or to nothing there, what `kind` names, or nothing.
+bool place(Placed placed, const QString &path, const QByteArray &bytes, const QString &elsewhere, Kind kind = {})
+{
+    switch (placed) {
+    case Placed::File: return put(path, bytes);
+    case Placed::Missing: return true;
+    case Placed::LinkToFile: return put(elsewhere, "elsewhere") && QFile::link(elsewhere, path);
+    case Placed::LinkToNothing: return QFile::link(elsewhere, path);
+    case Placed::Special: return specialfiles::make(kind, path);
+    }
+    return false;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Links)
@@ -118,16 +132,7 @@ void tst_OwnFile::opensOnlyARegularFile()
     const QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("own.txt"));
     const QString elsewhere = dir.filePath(QStringLiteral("elsewhere.txt"));
-    switch (placed) {
-    case Placed::File: QVERIFY(put(path, "own")); break;
-    case Placed::Missing: break;
-    case Placed::LinkToFile:
-        QVERIFY(put(elsewhere, "elsewhere"));
-        QVERIFY(QFile::link(elsewhere, path));
-        break;
-    case Placed::LinkToNothing: QVERIFY(QFile::link(elsewhere, path)); break;
-    case Placed::Special: QVERIFY(specialfiles::make(kind, path)); break;
-    }
+    QVERIFY(place(placed, path, "own", elsewhere, kind));
 
     ownfile::File file(path, flags, links);
     QCOMPARE(file.errorString(), reason);
@@ -216,16 +221,7 @@ void tst_OwnFile::moveReplacesNothing()
     } else {
         QVERIFY(put(from, "list"));
     }
-    switch (there) {
-    case Placed::File: QVERIFY(put(to, "taken")); break;
-    case Placed::LinkToFile:
-        QVERIFY(put(elsewhere, "elsewhere"));
-        QVERIFY(QFile::link(elsewhere, to));
-        break;
-    case Placed::LinkToNothing: QVERIFY(QFile::link(elsewhere, to)); break;
-    case Placed::Missing:
-    case Placed::Special: break;
-    }
+    QVERIFY(place(there, to, "taken", elsewhere));
 
     QCOMPARE(ownfile::MoveWithoutReplacing(from, to), error);
     QCOMPARE(QFileInfo(from).exists() || QFileInfo(from).isSymLink(), error != 0);

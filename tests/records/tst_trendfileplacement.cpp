@@ -4,6 +4,7 @@
 // could not settle kept for the starts after it, whatever stores come between.
 
 #include "BindMount.h"
+#include "ParagraphSeparators.h"
 #include "RecordsFixture.h"
 #include "core/Globals.h"
 #include "platform/dao.h"
@@ -502,22 +503,12 @@ void tst_TrendFilePlacement::unusableLinesAreCountedOnceAndShownShort_data()
     for (int k = 0; k < 150; ++k)
         wideLine += "\xF0\x9F\x98\x80";
     QTest::newRow("characters beyond 16 bits, cut between them") << wideLine << wide + QChar(0x2026);
-    // Each "[U+2029]" takes eight characters: 25 of them are all there is room for.
-    QByteArray paragraphs;
-    for (int k = 0; k < 150; ++k)
-        paragraphs += "\xE2\x80\xA9";
-    QString shownParagraphs;
-    for (int k = 0; k < 25; ++k)
-        shownParagraphs += QStringLiteral("[U+2029]");
-    QTest::newRow("paragraph separators, shown by their code") << paragraphs << shownParagraphs + QChar(0x2026);
-    QTest::newRow("line breaks of Unicode, shown by their code") << QByteArray("a\xE2\x80\xA8"
-                                                                               "b\xC2\x85"
-                                                                               "c")
-                                                                 << QStringLiteral("a[U+2028]b[U+0085]c");
+    QTest::newRow("paragraph separators, shown by their code")
+        << paragraphseparators::line() << paragraphseparators::shown();
+    QTest::newRow("line breaks of Unicode, shown by their code")
+        << QStringLiteral("a\u2028b\u0085c").toUtf8() << QStringLiteral("a[U+2028]b[U+0085]c");
     QTest::newRow("controls of the direction of text, shown by their code")
-        << QByteArray("\xE2\x80\xAE"
-                      "24/03/\xE2\x81\xA6"
-                      "x\xE2\x81\xA9\xE2\x80\x8F\xD8\x9C.txt")
+        << QStringLiteral("\u202E24/03/\u2066x\u2069\u200F\u061C.txt").toUtf8()
         << QStringLiteral("[U+202E]24/03/[U+2066]x[U+2069][U+200F][U+061C].txt");
 }
 

@@ -1,6 +1,7 @@
 #include "CutDeletionData.h"
 #include "CutStoreData.h"
 #include "OlderDatabase.h"
+#include "records/ParagraphSeparators.h"
 
 #include "core/DataAccess.h"
 #include "core/DatabaseSchema.h"
@@ -1205,18 +1206,11 @@ void TestDatabaseStartup::listTheStartCannotUseIsToldInAFewWords_data()
         << QStringLiteral("DATA/Placed trend files (set aside).txt is a list of trend files larger than any this "
                           "program writes: it was set aside unread under this name, and nothing it names was "
                           "removed.");
-    // A paragraph separator would begin a new paragraph of the notice, as many as the line holds.
-    QByteArray paragraphs;
-    for (int k = 0; k < 150; ++k)
-        paragraphs += "\xE2\x80\xA9";
-    QString shownParagraphs;
-    for (int k = 0; k < 25; ++k)
-        shownParagraphs += QStringLiteral("[U+2029]");
     QTest::newRow("a line of 150 paragraph separators")
-        << paragraphs + '\n'
+        << paragraphseparators::line() + '\n'
         << QStringLiteral("LIST holds 1 line that is no path of a trend file: the list was damaged or edited:\r\n"
                           "%1\r\nNothing is removed for it; it stays in the list for the next start.")
-               .arg(shownParagraphs + QChar(0x2026));
+               .arg(paragraphseparators::shown());
 }
 
 // A list of placed trend files that the start cannot use, whatever it holds (a line that leads out
