@@ -68,7 +68,7 @@ QString replacedPath(const QString &path)
 
 ReplacingFile::ReplacingFile(const QString &path, AtLink atLink)
     : m_target(atLink == AtLink::ReplaceTheLink ? path : replacedPath(path)),
-      m_targetIsLink(atLink == AtLink::ReplaceTheLink)
+      m_replacesLink(atLink == AtLink::ReplaceTheLink)
 {}
 
 ReplacingFile::~ReplacingFile()
@@ -84,7 +84,7 @@ bool ReplacingFile::open()
     // What is there: the file a link leads to, or the link where that is what is replaced.
     struct stat old
     {};
-    const bool there = (m_targetIsLink ? ::lstat(target.constData(), &old) : ::stat(target.constData(), &old)) == 0;
+    const bool there = (m_replacesLink ? ::lstat(target.constData(), &old) : ::stat(target.constData(), &old)) == 0;
     const bool file = there && S_ISREG(old.st_mode);
     if (there && !file && !S_ISLNK(old.st_mode)) {
         m_error = ownfile::KindReason(old.st_mode);

@@ -56,7 +56,7 @@ private:
     void removeTemporary();
 
     QString m_target;
-    bool m_targetIsLink = false; // the link itself is replaced
+    bool m_replacesLink = false; // the link itself is replaced
     QString m_temporary;         // until the commit moves it into place
     QFile m_file;
     QString m_error;

@@ -41,9 +41,10 @@ inline constexpr qsizetype kLongestLine = 4095;
 // of several million trend logs notes them all in one list, which this still holds.
 inline constexpr qint64 kLargestList = qint64(256) << 20;
 
-// Lines, each once, in the order first met, packed one after another with their ends ("\n"): they
-// cost about their bytes however short they are (a list of two-byte lines holds 30 million in
-// 64 MiB), and a line already held is found at once.
+// Lines, each once, in the order first met, packed one after another with their ends ("\n"), however
+// short they are (a list of two-byte lines holds 30 million in 64 MiB). While lines are added, a
+// table of 8 to 16 bytes a line held finds a line held already at once; compacted, they cost their
+// bytes alone.
 class DistinctLines
 {
 public:
