@@ -208,16 +208,19 @@ bool append(const QString &path, const QByteArray &bytes, QString *error)
 
 bool write(const QString &path, const QByteArray &bytes, QString *error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
-        return fail(file, error);
-    if (!writeAll(file, bytes)) {
-        fail(file, error);
-        file.close();
-        file.remove();
+    const ownfile::File opened(path, O_WRONLY | O_CREAT | O_TRUNC, ownfile::Links::Refused);
+    if (!opened.isOpen()) {
+        if (error)
+            *error = opened.errorString();
         return false;
     }
-    return true;
+    QFile file;
+    if (file.open(opened.handle(), QIODevice::WriteOnly | QIODevice::Unbuffered) && writeAll(file, bytes))
+        return true;
+    fail(file, error);
+    file.close();
+    QFile::remove(path);
+    return false;
 }
 
 QStringList makeDurable(const QStringList &paths)

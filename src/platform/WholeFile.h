@@ -85,7 +85,9 @@ bool writeAt(const QString &path, qint64 offset, const QByteArray &bytes, QStrin
 bool append(const QString &path, const QByteArray &bytes, QString *error = nullptr);
 
 // Writes bytes as the whole file at path, created or emptied first; a file that could not be
-// written whole is removed. Unlike replace it does not wait for the bytes to reach the disk: a
+// written whole is removed. It is a file of the program's own beside its data: a link at the path,
+// or what is no regular file there (a named pipe, a device), is refused, never written through nor
+// waited on (platform/OwnFile.h). Unlike replace it does not wait for the bytes to reach the disk: a
 // caller that needs them there makes the files it wrote durable together (makeDurable).
 bool write(const QString &path, const QByteArray &bytes, QString *error = nullptr);
 
