@@ -37,12 +37,12 @@ QString KindReason(mode_t mode)
     return QStringLiteral("Is no regular file");
 }
 
-File::File(const QString &path, int flags, Links links)
+File::File(const QString &path, int flags, Links links, mode_t mode)
 {
     const QByteArray native = QFile::encodeName(path);
-    const auto refuse = [this](mode_t mode) {
+    const auto refuse = [this](mode_t kind) {
         m_error = 0;
-        m_errorString = KindReason(mode);
+        m_errorString = KindReason(kind);
     };
     // Looked at before it is opened too, so that what is no file is not even opened where nothing
     // changes meanwhile: opening some devices does something of its own.
@@ -54,7 +54,7 @@ File::File(const QString &path, int flags, Links links)
     }
     // Without waiting: a named pipe opened for reading waits for a writer.
     const int fd = ::open(native.constData(),
-                          flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (links == Links::Refused ? O_NOFOLLOW : 0), 0666);
+                          flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (links == Links::Refused ? O_NOFOLLOW : 0), mode);
     if (fd < 0) {
         const int error = errno;
         // Refused for its kind: a socket, a named pipe without a reader, a link.

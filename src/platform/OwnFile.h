@@ -23,9 +23,9 @@ class File
 {
 public:
     // Opens the file at `path` with `flags` (O_RDONLY, O_RDWR | O_CREAT, O_WRONLY | O_APPEND, ...;
-    // a new file takes mode 0666 less the umask). What is no regular file once opened is closed at
+    // a new file takes `mode` less the umask). What is no regular file once opened is closed at
     // once; so is a link, where `links` refuses it.
-    File(const QString &path, int flags, Links links);
+    File(const QString &path, int flags, Links links, mode_t mode = 0666);
     ~File();
     File(const File &) = delete;
     File &operator=(const File &) = delete;

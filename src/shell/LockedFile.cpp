@@ -74,7 +74,7 @@ LockedFile::Outcome LockedFile::lock(const QString &path)
     m_error.clear();
     const QByteArray native = QFile::encodeName(path);
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        ownfile::File file(path, O_RDWR | O_CREAT, ownfile::Links::Refused);
+        ownfile::File file(path, O_RDWR | O_CREAT, ownfile::Links::Refused, 0644);
         if (!file.isOpen()) {
             const QString openError = file.errorString();
             const Outcome checked = CheckForWriter(path);
