@@ -1,13 +1,17 @@
 #include "platform/DialogMemory.h"
 
+#include "platform/OwnFile.h"
 #include "platform/WholeFile.h"
 
 #include <QColorDialog>
 #include <QDir>
-#include <QFile>
 #include <QList>
 #include <QSettings>
 #include <QStringList>
+
+#include <optional>
+
+#include <fcntl.h>
 
 namespace dialogmemory {
 
@@ -59,14 +63,15 @@ QByteArray bytesOf(const Remembered &remembered)
 }
 
 // What the file at `path` holds of what the dialogs remember; what it cannot be read as is passed
-// over.
+// over, and what is no file of the program's (a link, a named pipe, a device, a folder) never read.
 Remembered read(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kLargestFile)
+    ownfile::File file(path, O_RDONLY, ownfile::Links::Refused);
+    const std::optional<QByteArray> bytes = file.isOpen() ? file.readAtMost(kLargestFile) : std::nullopt;
+    if (!bytes)
         return {};
     Remembered remembered;
-    for (const QByteArray &line : file.readAll().split('\n')) {
+    for (const QByteArray &line : bytes->split('\n')) {
         const qsizetype equals = line.indexOf('=');
         if (equals < 0)
             continue;
@@ -138,7 +143,7 @@ bool Write(QString *error)
     const Remembered now{theRun.fileDialog, customColours()};
     if (theRun.file.isEmpty() || now == theRun.kept)
         return true;
-    if (!wholefile::replace(theRun.file, bytesOf(now), error))
+    if (!wholefile::replace(theRun.file, bytesOf(now), error, wholefile::AtLink::ReplaceTheLink))
         return false;
     theRun.kept = now;
     return true;

@@ -22,8 +22,9 @@ namespace dialogmemory {
 void InstallToolkitSettings();
 
 // What the dialogs remember lies in the folder `own` from now on, and what was kept there is read
-// (what a file damaged or of another version holds is passed over); without a folder (empty) it
-// lasts until the program ends.
+// (what a file damaged or of another version holds is passed over, and what is no file of the
+// program's own, platform/OwnFile.h, is not read); without a folder (empty) it lasts until the
+// program ends.
 void KeepIn(const QString &own);
 // The file it is kept in; empty for none.
 QString File();
@@ -34,8 +35,8 @@ QByteArray FileDialogState();
 void RememberFileDialog(const QByteArray &state);
 
 // Writes what the dialogs remember into its folder, once it differs from what was kept there: a
-// file written whole (wholefile::replace), its wait for the disk beside the window while one is
-// shown. True when it was written, or nothing was to be written; else false, with why in `error`.
+// file written whole (wholefile::replace) in place of a link there, never through it, its wait for
+// the disk beside the window while one is shown. True when it was written, or nothing was to be written; else false, with why in `error`.
 bool Write(QString *error = nullptr);
 
 } // namespace dialogmemory

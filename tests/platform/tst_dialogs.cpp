@@ -3,6 +3,7 @@
 #include "platform/dialogs.h"
 #include "support/ChangedEnvironment.h"
 #include "support/SlowSync.h"
+#include "support/SpecialFiles.h"
 #include "support/TestMain.h"
 
 #include <QApplication>
@@ -31,6 +32,8 @@
 using dialogs::Buttons;
 using dialogs::Request;
 
+Q_DECLARE_METATYPE(std::optional<specialfiles::Kind>)
+
 class TestDialogs : public QObject
 {
     Q_OBJECT
@@ -52,6 +55,8 @@ private slots:
     void fileDialogsCloseWithoutASyncOnTheWindowsThread_data();
     void fileDialogsCloseWithoutASyncOnTheWindowsThread();
     void customColoursAreRememberedWithoutASyncOnTheWindowsThread();
+    void dialogMemoryTakesWhatStandsAtItsPathForWhatItIs_data();
+    void dialogMemoryTakesWhatStandsAtItsPathForWhatItIs();
     void fontColourAndPrinter();
     void scriptedFontOutsideTheSizesIsRefused();
     void fontDialogOffersOnlyItsSizes_data();
@@ -475,6 +480,58 @@ void TestDialogs::customColoursAreRememberedWithoutASyncOnTheWindowsThread()
         QColorDialog::setCustomColor(k, Qt::white);
     dialogmemory::KeepIn(own.path());
     QVERIFY(custom().contains(added));
+}
+
+void TestDialogs::dialogMemoryTakesWhatStandsAtItsPathForWhatItIs_data()
+{
+    QTest::addColumn<std::optional<specialfiles::Kind>>("special"); // none: a link to a file outside the folder
+    for (const specialfiles::Kind kind : specialfiles::kAll)
+        QTest::newRow(specialfiles::nameOf(kind)) << std::optional<specialfiles::Kind>(kind);
+    QTest::newRow("a link to a file outside the folder") << std::optional<specialfiles::Kind>();
+}
+
+// What stands at the path of the dialogs' memory and is no file of the program's own is neither
+// waited on (a named pipe), read without end (a device) nor taken for what the dialogs remember,
+// and the program's write leaves it, and any file a link there leads to, as it was.
+void TestDialogs::dialogMemoryTakesWhatStandsAtItsPathForWhatItIs()
+{
+    QFETCH(std::optional<specialfiles::Kind>, special);
+    const QTemporaryDir own;
+    const QTemporaryDir outside;
+    const QString path = QDir(own.path()).filePath(QStringLiteral("kvdorin-dialogs"));
+    const QString outsideFile = QDir(outside.path()).filePath(QStringLiteral("kept"));
+    const QByteArray outsideBytes = "FileDialog=" + QByteArray("a state kept elsewhere").toBase64() + '\n';
+    if (special) {
+        QVERIFY(specialfiles::make(*special, path));
+    } else {
+        QFile file(outsideFile);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(outsideBytes) == outsideBytes.size());
+        file.close();
+        QVERIFY(QFile::link(outsideFile, path));
+    }
+    const auto keptNowhere = qScopeGuard([] {
+        dialogmemory::KeepIn(QString());
+        dialogmemory::RememberFileDialog({});
+    });
+
+    dialogmemory::KeepIn(own.path());
+    QCOMPARE(dialogmemory::FileDialogState(), QByteArray());
+    dialogmemory::RememberFileDialog("a state of this run");
+    QString error;
+    const bool written = dialogmemory::Write(&error);
+    if (special && *special != specialfiles::Kind::DeviceLink) {
+        QVERIFY(!written);
+        QVERIFY(specialfiles::isThere(*special, path));
+        return;
+    }
+    QVERIFY2(written, qPrintable(error));
+    // The link itself is replaced by the program's own file; what it led to is left as it was.
+    QVERIFY(!QFileInfo(path).isSymLink() && QFileInfo(path).isFile());
+    if (!special) {
+        QFile file(outsideFile);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), outsideBytes);
+    }
 }
 
 void TestDialogs::fontColourAndPrinter()
