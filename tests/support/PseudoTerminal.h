@@ -6,7 +6,9 @@
 // A pseudo-terminal pair for tests: the slave end is the "serial device" a port opens by its
 // path; the test (or the instrument emulator) speaks through the master end. Both ends are raw
 // (no echo, no line editing), and the pair keeps one slave descriptor of its own, so that the
-// master never sees a hang-up while the port under test is closed.
+// master never sees a hang-up while the port under test is closed. Its slave's name is one no port
+// holds a lock for: another test's port whose line was cut keeps the lock of a name the system has
+// handed out again.
 class PseudoTerminal
 {
 public:
@@ -29,6 +31,9 @@ public:
     void close();
 
 private:
+    // Opens a pair in m_master and m_slave, named m_slavePath; false, with m_error, when it cannot.
+    bool openPair();
+
     int m_master = -1;
     int m_slave = -1;
     QString m_slavePath;

@@ -169,7 +169,7 @@ void tst_Emulator::init()
     m_emulator = std::make_unique<InstrumentEmulator>();
     QVERIFY2(m_emulator->isOpen(), qPrintable(m_emulator->errorString()));
     m_client = std::make_unique<Client>(*m_emulator);
-    QVERIFY(m_client->port.PortOpen());
+    QVERIFY2(m_client->port.PortOpen(), qPrintable(m_client->port.OpenError()));
 }
 
 void tst_Emulator::cleanup()
