@@ -95,7 +95,7 @@ void startAfterCutDeletion(trendfileremovals::Disk disk, bool moreKept)
 
     frmOpen::RunningCopyLocks locks;
     frmOpen::Options options;
-    options.userFolder = {runtime.path(), QString()};
+    options.prepareUserFolder = [folder = runtime.path()] { return userfolder::Folder{folder, {}}; };
     // A running copy of this run alone, whatever else the user runs.
     options.userCopyName = UserRunningCopy::nameForRun(QStringLiteral("bench_startafterdeletion"));
     options.handOverTicks = 0;

@@ -1,13 +1,15 @@
 #include "core/DumpImage.h"
 
+#include "platform/OwnFile.h"
 #include "platform/WholeFile.h"
-
-#include <QFile>
-#include <QFileInfo>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -33,32 +35,37 @@ DumpImage DumpImage::fromFile(const QString &path)
             return held->m_image;
     }
     DumpImage image;
-    const QFileInfo info(path);
-    if (!info.exists()) {
-        image.m_status = Status::Missing;
-        image.m_readError = qt_error_string(ENOENT);
+    ownfile::File file(path, O_RDONLY, ownfile::Links::Followed);
+    if (!file.isOpen()) {
+        image.m_status = file.error() == ENOENT ? Status::Missing : Status::Unreadable;
+        image.m_readError = file.errorString();
         return image;
     }
-    QFile file(path);
-    if (!info.isFile() || !file.open(QIODevice::ReadOnly)) {
+    // More than the flash holds is no image, and no more of it is read.
+    const std::optional<QByteArray> bytes = file.readAtMost(kSize);
+    if (!bytes && file.error() != EFBIG) {
         image.m_status = Status::Unreadable;
-        image.m_readError = info.isFile() ? file.errorString() : qt_error_string(EISDIR);
+        image.m_readError = file.errorString();
         return image;
     }
-    // One byte past the flash is enough to tell a longer file from an image.
-    image = fromBytes(file.read(qint64(kSize) + 1));
-    image.m_fileSize = info.size();
+    image = fromBytes(bytes.value_or(QByteArray()));
+    struct stat opened
+    {};
+    if (::fstat(file.handle(), &opened) == 0)
+        image.m_fileSize = opened.st_size;
     return image;
 }
 
 DumpImage::KeptCopy DumpImage::keepCopy(const QString &path, const QDateTime &now)
 {
-    KeptCopy copy{path + now.toString(QStringLiteral("yyyyMMddHHmmss")), false, {}};
-    QFile image(path);
-    if (!image.open(QIODevice::ReadOnly))
+    KeptCopy copy{.path = path + now.toString(QStringLiteral("yyyyMMddHHmmss")), .kept = false, .error = {}};
+    ownfile::File image(path, O_RDONLY, ownfile::Links::Followed);
+    // No more than the flash holds: an image is never larger.
+    const std::optional<QByteArray> bytes = image.isOpen() ? image.readAtMost(kSize) : std::nullopt;
+    if (!bytes)
         copy.error = image.errorString();
     else
-        copy.kept = wholefile::replace(copy.path, image.readAll(), &copy.error);
+        copy.kept = wholefile::replace(copy.path, *bytes, &copy.error);
     return copy;
 }
 

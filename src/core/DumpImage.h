@@ -7,8 +7,9 @@
 
 // The dump image: the instrument's 1 MiB flash memory as copied into a file, read into memory once.
 // The file is outside input. Every read is bounds-checked: an address outside the image reads as
-// erased flash (0xFF). A file that is missing, unreadable or of any other size than the flash is
-// not an image; its status says why, and nothing of it is read.
+// erased flash (0xFF). A file that is missing, unreadable, no regular file (a folder, a named pipe,
+// a device: never waited on, platform/OwnFile.h) or of any other size than the flash is not an
+// image; its status says why, and nothing of it is read.
 class DumpImage
 {
 public:

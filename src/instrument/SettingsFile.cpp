@@ -13,6 +13,7 @@
 #include "instrument/SettingsLine.h"
 #include "instrument/clsInstrument.h"
 #include "platform/Failure.h"
+#include "platform/OwnFile.h"
 #include "platform/WholeFile.h"
 #include "platform/locale.h"
 
@@ -22,6 +23,8 @@
 #include <algorithm>
 #include <limits>
 #include <optional>
+
+#include <fcntl.h>
 
 namespace modMain {
 
@@ -418,8 +421,9 @@ QString SettingsFilePath()
 
 void LoadSettings()
 {
-    QFile file(SettingsFilePath());
-    if (!file.open(QIODevice::ReadOnly))
+    ownfile::File opened(SettingsFilePath(), O_RDONLY, ownfile::Links::Followed);
+    QFile file;
+    if (!opened.isOpen() || !file.open(opened.handle(), QIODevice::ReadOnly))
         return;
     clsToken tokens;
     tokens.ClearComments();

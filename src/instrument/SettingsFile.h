@@ -27,7 +27,8 @@ inline MainWindowSettings SettingsWindow;
 QString SettingsFilePath();
 
 // Reads the file when it exists into the program-wide variables, InstrumentDefaults and
-// SettingsWindow. A line that is missing leaves its targets as they were; so does a bad line (a
+// SettingsWindow; what is no regular file there (a named pipe, a device, a folder) is neither
+// waited on nor read, as no file. A line that is missing leaves its targets as they were; so does a bad line (a
 // number outside its target's range, a value its target refuses), and reading goes on after it.
 void LoadSettings();
 // Writes the file anew; the old file is replaced only when the new one is complete. False when

@@ -57,6 +57,8 @@ public:
     int BlockLength() const { return m_blockLength; }
     // The last whole block reply, so that the receiver can check its checksum.
     const QByteArray &LastBlockReply() const { return m_lastBlockReply; }
+    // The bytes of the block reply being collected, so far.
+    int BlockReplyCount() const { return static_cast<int>(m_blockReply.size()); }
     void setBlockLength(int length);
     QString ImagePath() const { return m_imagePath; }
     void setImagePath(const QString &path) { m_imagePath = path; }

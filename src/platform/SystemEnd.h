@@ -4,7 +4,10 @@
 
 #include <QObject>
 
+#include <array>
+#include <csignal>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QSocketNotifier;
@@ -29,21 +32,49 @@ class QSocketNotifier;
 //
 // From the first request on the program waits for no answer, the user being gone as likely as not:
 // every modal window is closed as its Escape key closes it (ModalEscape), so that what runs comes to
-// its end unattended. A second signal, while the program still winds down, ends it at once as the
-// signal ends a program by default: it leaves what a kill leaves (a file written whole or not at
-// all, the database whole by its transactions, the lock files for the next start to take over).
-// A signal after the session manager's request is such a second one.
+// its end unattended. The requests that the end of a session brings one after the other (the
+// session manager's end, then SIGTERM to the processes still there and SIGHUP to those of the
+// terminals it closes) are one end, which goes on to its own end. Only the same signal again, while
+// the program still winds down (a second Ctrl+C, a second `kill`), ends it at once as the signal ends
+// a program by default: it leaves what a kill leaves (a file written whole or not at all, the
+// database whole by its transactions, the lock files for the next start to take over).
 namespace systemend {
+
+// The end signals taken from the program's very start: made before the application, so that a
+// signal that comes while the program starts is noted as any other (Requested) and ends the start
+// as the start's end does, instead of ending the process at once as the signal would by default. A
+// signal that was ignored when the program started (nohup ignores SIGHUP) stays ignored, as the user
+// asked. While it lives the signals are noted; once it goes each is as it was before. One at a time
+// in a process.
+class EndSignals
+{
+public:
+    EndSignals();
+    ~EndSignals();
+    EndSignals(const EndSignals &) = delete;
+    EndSignals &operator=(const EndSignals &) = delete;
+
+    // The end of the socket pair that a signal's first request writes its byte into; -1 when the pair
+    // could not be made, and then the signals end the program at once, as by default.
+    int readEnd() const { return m_ends[0]; }
+
+private:
+    static constexpr std::size_t kCount = 3;
+
+    std::array<struct sigaction, kCount> m_previous{};
+    std::array<bool, kCount> m_taken{}; // the signal's handler is ours
+    std::array<int, 2> m_ends{-1, -1};  // read, write
+};
 
 class Watch : public QObject
 {
     Q_OBJECT
 
 public:
-    // Takes the three signals, the application's requests to quit and the session manager's
-    // connection lost, until it goes; then the signals end the program by default again. One watch at a time in a process, made once the
-    // application is.
-    Watch();
+    // Tells the requests of the signals `taken` takes, and takes the application's requests to quit
+    // and the session manager's connection lost, until it goes. One watch at a time in a process,
+    // made once the application is; `taken` outlives it.
+    explicit Watch(const EndSignals &taken);
     ~Watch() override;
     Watch(const Watch &) = delete;
     Watch &operator=(const Watch &) = delete;
@@ -61,14 +92,19 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The watch's handlers of the session manager's connection lost in place of the libraries'
+    // (SystemEnd.cpp), and the silence of the lost connection.
+    class SessionManagerLoss;
+
     void takeRequest();
 
     QSocketNotifier *m_notifier = nullptr;
+    std::unique_ptr<SessionManagerLoss> m_sessionManagerLoss;
     std::optional<ModalEscape> m_escape; // from the first request on
 };
 
-// Whether the end was asked of the watch that runs, at once from the signal's arrival on, even
-// before the event loop tells it; false without a watch.
+// Whether the end was asked since the end signals were taken (EndSignals), at once from the
+// signal's arrival on, even before the event loop tells it; false without them.
 bool Requested();
 
 // Hands the end to `onEnd`, run from the event loop while `context` lives, whenever the end is

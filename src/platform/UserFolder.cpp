@@ -1,10 +1,7 @@
 #include "platform/UserFolder.h"
 
-#include <QDebug>
 #include <QDir>
 #include <QFile>
-#include <QSettings>
-#include <QStandardPaths>
 #include <QStringList>
 
 #include <cerrno>
@@ -55,11 +52,6 @@ QString systemText(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-QString problemOf(const QString &path, const QString &reason)
-{
-    return QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), reason);
-}
-
 // Absolute as the system takes a path (the toolkit would also take ":name" for one of its resources).
 bool isAbsolute(const QString &path)
 {
@@ -91,8 +83,9 @@ int notOwnError(int fd)
     return status.st_uid == ::geteuid() && !anyoneMovesEntries ? 0 : EACCES;
 }
 
-// Makes `name` in the folder `at` (AT_FDCWD: the working directory) as MakePrivate says; 0, else
-// the system's error.
+// Makes `name` in the open folder `at` a folder of the user's own that no other user can reach: made
+// with mode 0700 when missing; when it exists, a folder (not a link) of the user's, given mode 0700.
+// 0, else the system's error.
 int makePrivate(int at, const char *name)
 {
     if (::mkdirat(at, name, kPrivate) != 0 && errno != EEXIST)
@@ -147,17 +140,12 @@ int openOwnCache(const QString &cache, OpenFolder &opened)
     return 0;
 }
 
-// Makes the program's folder in the cache folder `cache`; an empty string, else why not.
-QString makeInCache(const QString &cache)
+// Makes the program's folder in the absolute cache folder `cache`; 0, else the system's error.
+int makeInCache(const QString &cache)
 {
-    // A home of no absolute path would make it relative to the working directory.
-    if (!isAbsolute(cache))
-        return systemText(ENOENT);
     OpenFolder own;
-    int error = openOwnCache(cache, own);
-    if (error == 0)
-        error = makePrivate(own.fd(), kProgramFolder);
-    return error == 0 ? QString() : systemText(error);
+    const int error = openOwnCache(cache, own);
+    return error != 0 ? error : makePrivate(own.fd(), kProgramFolder);
 }
 
 // The cache folders to try, in order, each written as the user would write it: $XDG_CACHE_HOME
@@ -177,42 +165,32 @@ QStringList cacheFolders()
 
 } // namespace
 
-QString MakePrivate(const QString &path)
-{
-    const int error = makePrivate(AT_FDCWD, QFile::encodeName(path).constData());
-    return error == 0 ? QString() : systemText(error);
-}
-
 Folder Prepare()
 {
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (isOwnPrivateFolder(runtime))
-        return {QDir::cleanPath(runtime), QString()};
-    QStringList problems;
+        return {QDir::cleanPath(runtime), {}};
+    QList<Refusal> refused;
     for (const QString &cache : cacheFolders()) {
         const QString folder = QDir::cleanPath(cache + QLatin1Char('/') + QLatin1String(kProgramFolder));
-        const QString problem = makeInCache(cache);
-        if (problem.isEmpty())
-            return {folder, QString()};
-        problems << problemOf(folder, problem);
+        // A home of no absolute path would make it relative to the working directory.
+        if (!isAbsolute(cache))
+            refused.append({folder, 0});
+        else if (const int error = makeInCache(cache); error != 0)
+            refused.append({folder, error});
+        else
+            return {folder, {}};
     }
-    return {QString(), problems.join(QLatin1Char('\n'))};
+    return {QString(), refused};
 }
 
-void InstallToolkitSettings(const Folder &own)
+QString Problem(const QList<Refusal> &refused, const QString &notAbsolute)
 {
-    QString toolkit;
-    if (!own.path.isEmpty()) {
-        toolkit = QDir(own.path).filePath(QStringLiteral("kvdorin-toolkit"));
-        if (const QString problem = MakePrivate(toolkit); !problem.isEmpty()) {
-            qWarning().noquote()
-                << QStringLiteral("The toolkit's settings cannot be kept in %1").arg(problemOf(toolkit, problem));
-            toolkit.clear();
-        }
-    }
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                       toolkit.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-                                         : toolkit);
+    QStringList lines;
+    for (const Refusal &each : refused)
+        lines << QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(each.folder),
+                                              each.error == 0 ? notAbsolute : systemText(each.error));
+    return lines.join(QLatin1Char('\n'));
 }
 
 } // namespace userfolder

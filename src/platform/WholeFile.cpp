@@ -1,6 +1,7 @@
 #include "platform/WholeFile.h"
 
 #include "platform/DiskWait.h"
+#include "platform/OwnFile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -8,7 +9,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <optional>
 #include <vector>
 
 #include <fcntl.h>
@@ -64,19 +64,11 @@ QString replacedPath(const QString &path)
     return named.isSymLink() ? named.symLinkTarget() : path;
 }
 
-// The mode a file that replaces the one at `target` takes: the old file's, none for a new file.
-std::optional<mode_t> modeToKeep(const QByteArray &target)
-{
-    struct stat old
-    {};
-    if (::stat(target.constData(), &old) != 0)
-        return std::nullopt;
-    return old.st_mode & 07777;
-}
-
 } // namespace
 
-ReplacingFile::ReplacingFile(const QString &path) : m_target(replacedPath(path))
+ReplacingFile::ReplacingFile(const QString &path, AtLink atLink)
+    : m_target(atLink == AtLink::ReplaceTheLink ? path : replacedPath(path)),
+      m_replacesLink(atLink == AtLink::ReplaceTheLink)
 {}
 
 ReplacingFile::~ReplacingFile()
@@ -89,12 +81,17 @@ bool ReplacingFile::open()
     constexpr int kAttempts = 100;
     m_error.clear();
     const QByteArray target = QFile::encodeName(m_target);
-    // What cannot be written in place is not replaced either.
-    if (QFileInfo(m_target).isDir()) {
-        m_error = qt_error_string(EISDIR);
+    // What is there: the file a link leads to, or the link where that is what is replaced.
+    struct stat old
+    {};
+    const bool there = (m_replacesLink ? ::lstat(target.constData(), &old) : ::stat(target.constData(), &old)) == 0;
+    const bool file = there && S_ISREG(old.st_mode);
+    if (there && !file && !S_ISLNK(old.st_mode)) {
+        m_error = ownfile::KindReason(old.st_mode);
         return false;
     }
-    if (::access(target.constData(), W_OK) != 0 && errno != ENOENT) {
+    // What cannot be written in place is not replaced either.
+    if (file && ::access(target.constData(), W_OK) != 0) {
         m_error = qt_error_string(errno);
         return false;
     }
@@ -107,8 +104,9 @@ bool ReplacingFile::open()
             m_error = qt_error_string(errno);
             return false;
         }
-        if (const std::optional<mode_t> mode = modeToKeep(target))
-            ::fchmod(fd, *mode);
+        // The old file's permissions; a new file's, or a replaced link's, are the system's.
+        if (file)
+            ::fchmod(fd, old.st_mode & 07777);
         m_temporary = temporary;
         if (m_file.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle))
             return true;
@@ -181,9 +179,9 @@ bool writeAll(QFileDevice &file, const QByteArray &bytes)
     return true;
 }
 
-bool replace(const QString &path, const QByteArray &bytes, QString *error)
+bool replace(const QString &path, const QByteArray &bytes, QString *error, AtLink atLink)
 {
-    ReplacingFile file(path);
+    ReplacingFile file(path, atLink);
     if (file.open() && writeAll(file.file(), bytes) && file.commit())
         return true;
     if (error)
@@ -210,16 +208,19 @@ bool append(const QString &path, const QByteArray &bytes, QString *error)
 
 bool write(const QString &path, const QByteArray &bytes, QString *error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
-        return fail(file, error);
-    if (!writeAll(file, bytes)) {
-        fail(file, error);
-        file.close();
-        file.remove();
+    const ownfile::File opened(path, O_WRONLY | O_CREAT | O_TRUNC, ownfile::Links::Refused);
+    if (!opened.isOpen()) {
+        if (error)
+            *error = opened.errorString();
         return false;
     }
-    return true;
+    QFile file;
+    if (file.open(opened.handle(), QIODevice::WriteOnly | QIODevice::Unbuffered) && writeAll(file, bytes))
+        return true;
+    fail(file, error);
+    file.close();
+    QFile::remove(path);
+    return false;
 }
 
 QStringList makeDurable(const QStringList &paths)
@@ -234,11 +235,12 @@ QStringList makeDurable(const QStringList &paths)
             const qsizetype end = std::min(paths.size(), first + kBatch);
             std::vector<std::pair<qsizetype, int>> opened;
             for (qsizetype n = first; n < end; ++n) {
-                const int fd = ::open(QFile::encodeName(paths[n]).constData(), O_RDONLY | O_CLOEXEC);
-                if (fd < 0) {
-                    reasons[n] = qt_error_string(errno);
+                ownfile::File file(paths[n], O_RDONLY, ownfile::Links::Followed);
+                if (!file.isOpen()) {
+                    reasons[n] = file.errorString();
                     continue;
                 }
+                const int fd = file.release();
                 // Only starts the writeback; a failure of it shows again in the wait below.
                 ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
                 opened.emplace_back(n, fd);

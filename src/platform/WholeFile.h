@@ -14,18 +14,27 @@ class QFileDevice;
 
 namespace wholefile {
 
-// A file that takes the place of the one at its path (or of the file a link there names) only once
-// it is written whole and its bytes are on the disk, as Qt's QSaveFile does (which it stands in
-// for, to wait for the disk beside the window): it is written under a temporary name in the same
-// folder (the file's name, the program's mark ".kvdorin-writing-" and six letters or digits), made
-// durable, then moved over the old one, which until then stays as it was. A new file gets the
-// permissions the system gives a new file, one that replaces another that file's. A file given up,
-// or gone before its commit, leaves no temporary file behind; only a program ended during the write
-// does (removeLeftTemporaries).
+// What a file written in place of another does where a link stands at its path.
+enum class AtLink {
+    ReplaceItsFile, // the file the link names is replaced: a file the user keeps elsewhere (the
+                    // settings file, an export)
+    ReplaceTheLink, // the link is replaced, the file it names left as it was: a file of the program's
+                    // own beside its data, which nothing writes outside the folder
+};
+
+// A file that takes the place of the one at its path (or of the file a link there names, or of the
+// link, as `atLink` says) only once it is written whole and its bytes are on the disk, as Qt's
+// QSaveFile does (which it stands in for, to wait for the disk beside the window): it is written
+// under a temporary name in the same folder (the file's name, the program's mark ".kvdorin-writing-"
+// and six letters or digits), made durable, then moved over the old one, which until then stays as
+// it was. What is no regular file (a folder, a named pipe, a device, a socket) is never replaced. A
+// new file gets the permissions the system gives a new file, one that replaces another that file's.
+// A file given up, or gone before its commit, leaves no temporary file behind; only a program ended
+// during the write does (removeLeftTemporaries).
 class ReplacingFile
 {
 public:
-    explicit ReplacingFile(const QString &path);
+    explicit ReplacingFile(const QString &path, AtLink atLink = AtLink::ReplaceItsFile);
     ~ReplacingFile();
     ReplacingFile(const ReplacingFile &) = delete;
     ReplacingFile &operator=(const ReplacingFile &) = delete;
@@ -47,7 +56,8 @@ private:
     void removeTemporary();
 
     QString m_target;
-    QString m_temporary; // until the commit moves it into place
+    bool m_replacesLink = false; // the link itself is replaced
+    QString m_temporary;         // until the commit moves it into place
     QFile m_file;
     QString m_error;
 };
@@ -63,8 +73,10 @@ void removeLeftTemporaries(const QString &path);
 // the system's reason then in the file's errorString.
 bool writeAll(QFileDevice &file, const QByteArray &bytes);
 
-// Replaces the file at path with bytes; the old file stays as it was unless all of them were written.
-bool replace(const QString &path, const QByteArray &bytes, QString *error = nullptr);
+// Replaces the file at path (or what `atLink` says, ReplacingFile) with bytes; the old file stays as
+// it was unless all of them were written.
+bool replace(const QString &path, const QByteArray &bytes, QString *error = nullptr,
+             AtLink atLink = AtLink::ReplaceItsFile);
 
 // Writes bytes at offset into the existing or new file at path, keeping the rest of it.
 bool writeAt(const QString &path, qint64 offset, const QByteArray &bytes, QString *error = nullptr);
@@ -73,7 +85,9 @@ bool writeAt(const QString &path, qint64 offset, const QByteArray &bytes, QStrin
 bool append(const QString &path, const QByteArray &bytes, QString *error = nullptr);
 
 // Writes bytes as the whole file at path, created or emptied first; a file that could not be
-// written whole is removed. Unlike replace it does not wait for the bytes to reach the disk: a
+// written whole is removed. It is a file of the program's own beside its data: a link at the path,
+// or what is no regular file there (a named pipe, a device), is refused, never written through nor
+// waited on (platform/OwnFile.h). Unlike replace it does not wait for the bytes to reach the disk: a
 // caller that needs them there makes the files it wrote durable together (makeDurable).
 bool write(const QString &path, const QByteArray &bytes, QString *error = nullptr);
 

@@ -1,10 +1,13 @@
 #include "platform/dialogs.h"
 
+#include "platform/DialogMemory.h"
+#include "platform/MessageText.h"
 #include "platform/UserInput.h"
 
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDialog>
 #include <QGridLayout>
 #include <QIntValidator>
@@ -12,9 +15,7 @@
 #include <QListView>
 #include <QMessageBox>
 #include <QScopedValueRollback>
-#include <QTextBoundaryFinder>
 
-#include <algorithm>
 #include <utility>
 
 namespace dialogs {
@@ -114,6 +115,22 @@ QStringList qtFilters(const QString &pipeFilter)
     return filters;
 }
 
+// The dialog opens in the folder `initialPath` names, or in the folder of the file it names, that
+// file's name then offered; where that folder is missing, in the folder the dialogs were last in.
+void openAt(QFileDialog &dialog, const QString &initialPath)
+{
+    if (initialPath.isEmpty())
+        return;
+    const QFileInfo initial(initialPath);
+    if (initial.isDir()) {
+        dialog.setDirectory(initial.absoluteFilePath());
+        return;
+    }
+    if (QFileInfo(initial.absolutePath()).isDir())
+        dialog.setDirectory(initial.absolutePath());
+    dialog.selectFile(initial.fileName());
+}
+
 FileChoice fileDialog(Request::Kind kind, QWidget *parent, const QString &title, const QString &initialPath,
                       const QString &filter, int filterIndex, QFileDialog::Options options = {})
 {
@@ -134,14 +151,21 @@ FileChoice fileDialog(Request::Kind kind, QWidget *parent, const QString &title,
         return {answer.toString(), filterIndex};
     }
     const QStringList filters = qtFilters(filter);
-    const QString nameFilters = filters.join(QStringLiteral(";;"));
-    QString selectedFilter = filters.value(filterIndex - 1); // none outside the entries: the first
-    const QString path =
-        kind == Request::Kind::OpenFile
-            ? QFileDialog::getOpenFileName(parent, title, initialPath, nameFilters, &selectedFilter, options)
-            : QFileDialog::getSaveFileName(parent, title, initialPath, nameFilters, &selectedFilter, options);
-    const int chosen = int(filters.indexOf(selectedFilter)) + 1;
-    return {path, chosen > 0 ? chosen : filterIndex};
+    QFileDialog dialog(parent, title);
+    // What the file dialogs remember (the toolkit keeps nothing of its own), then where this one opens.
+    dialog.restoreState(dialogmemory::FileDialogState());
+    dialog.setAcceptMode(kind == Request::Kind::OpenFile ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    dialog.setFileMode(kind == Request::Kind::OpenFile ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dialog.setOptions(options);
+    if (!filters.isEmpty())
+        dialog.setNameFilters(filters);
+    if (filterIndex >= 1 && filterIndex <= filters.size())
+        dialog.selectNameFilter(filters.at(filterIndex - 1));
+    openAt(dialog, initialPath);
+    const bool chosen = dialog.exec() == QDialog::Accepted;
+    dialogmemory::RememberFileDialog(dialog.saveState());
+    const int chosenFilter = int(filters.indexOf(dialog.selectedNameFilter())) + 1;
+    return {chosen ? dialog.selectedFiles().value(0) : QString(), chosenFilter > 0 ? chosenFilter : filterIndex};
 }
 
 } // namespace
@@ -215,33 +239,6 @@ void makeRoomForTitle(QMessageBox &box)
                     layout->columnCount());
 }
 
-// The longest run of characters a message box shows without a place to break its line.
-constexpr qsizetype kLongestUnbroken = 40;
-
-// The text with a place to break its line (a zero-width space) inside every run longer than
-// kLongestUnbroken characters that has none: a box wraps its text only where the line may break,
-// and a word longer than the box's line (a path without blanks, a damaged line of a file quoted in
-// the text) would make it as wide as the screen and cut the word there.
-QString breakableText(const QString &text)
-{
-    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
-    QString breakable;
-    qsizetype last = 0;
-    for (qsizetype next = breaks.toNextBoundary(); next != -1; next = breaks.toNextBoundary()) {
-        for (qsizetype from = last; from < next;) {
-            qsizetype to = std::min(next, from + kLongestUnbroken);
-            if (to < next && text.at(to - 1).isHighSurrogate())
-                --to;
-            breakable += QStringView(text).mid(from, to - from);
-            if (to < next)
-                breakable += QChar(0x200B);
-            from = to;
-        }
-        last = next;
-    }
-    return breakable;
-}
-
 } // namespace
 
 Answer messageBox(const QString &text, Buttons buttons, Icon icon, const QString &title, QWidget *parent)
@@ -251,8 +248,9 @@ Answer messageBox(const QString &text, Buttons buttons, Icon icon, const QString
         const QVariant answer = scriptedMessage(text, buttons, icon, title, parent);
         return answer.isValid() ? static_cast<Answer>(answer.toInt()) : firstAnswer(buttons);
     }
-    QMessageBox box(messageIcon(icon), title, breakableText(text), standardButtons(buttons), parent);
+    QMessageBox box(messageIcon(icon), title, text, standardButtons(buttons), parent);
     makeRoomForTitle(box);
+    messagetext::ShowIn(box);
     return toAnswer(box.exec());
 }
 
@@ -260,8 +258,9 @@ namespace {
 
 QMessageBox *shownNotice(const QString &text, Icon icon, const QString &title, QWidget *parent)
 {
-    auto *box = new QMessageBox(messageIcon(icon), title, breakableText(text), QMessageBox::Ok, parent);
+    auto *box = new QMessageBox(messageIcon(icon), title, text, QMessageBox::Ok, parent);
     makeRoomForTitle(*box);
+    messagetext::ShowIn(*box);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::NonModal);
     box->show();

@@ -73,17 +73,18 @@ void commitNoted(dao::Transaction &transaction, const QStringList &trendFiles)
 
 using Stage = DeletionStage;
 
-// Removes the noted files, counting each into `removed`, but those that a log still stored names
-// through another path (`staying`: a month folder linked to the deleted log's), then the notes of
-// those that went or stay for that log; those that exist and stay otherwise are returned, still
-// noted, for the next start to try again.
+// Removes the noted files, counting each into `removed`, but those that a log still stored reaches
+// through another path (`staying`: a month folder linked to the deleted log's or mounted over it, a
+// trend file that is a link to the deleted log's), then the notes of those that went or stay for
+// that log; those that exist and stay otherwise are returned, still noted, for the next start to try
+// again.
 QStringList removeNotedFiles(const QStringList &files, const trendlog::StoredTrendFiles &staying,
                              const QString &dataFolder, std::atomic<qsizetype> &removed)
 {
-    trendfilelist::StoredFiles named(staying, dataFolder);
+    trendfilelist::StoredFiles reached(staying, dataFolder);
     QStringList removable;
     for (const QString &path : files) {
-        if (named.names(path))
+        if (reached.reaches(path))
             ++removed;
         else
             removable << path;
@@ -306,33 +307,22 @@ QStringList deleteInSlices(dao::Database &db, const DeletionProgress &progress)
     return trendFiles;
 }
 
-// The trend files of the logs that stay (not in temp.DeletedLogs) whose file may be one of the
-// deleted logs' files through another path: a trend file's name ends with its log's Types and LogNo,
-// so only the logs of the Types and LogNo of a deleted log are read, a row at a time, the progress
-// told between the rows.
+// The trend files of the logs that stay (not in temp.DeletedLogs): any of them may reach a deleted
+// log's file, by another path to it (a month folder linked to another) or as a link to it, whatever
+// its name. They are read a row at a time, the progress told between the rows.
 trendlog::StoredTrendFiles filesOfLogsThatStay(dao::Database &db, const DeletionProgress &progress)
 {
-    db.execute(QStringLiteral("CREATE TEMP TABLE DeletedNumbers (Types, LogNo, PRIMARY KEY (Types, LogNo)) "
-                              "WITHOUT ROWID"));
-    db.execute(QStringLiteral("INSERT OR IGNORE INTO temp.DeletedNumbers SELECT Types, LogNo FROM Log_head "
-                              "WHERE SeqNo IN (SELECT SeqNo FROM temp.DeletedLogs)"));
     std::function<void()> betweenRows;
     if (progress) {
         const qsizetype total = db.scalar(QStringLiteral("SELECT COUNT(*) FROM temp.DeletedLogs")).toLongLong();
         betweenRows = shortsteps::Stepper(shortsteps::kRows, [progress, total] { progress(Stage::Rows, 0, total); });
     }
-    trendlog::StoredTrendFiles staying = trendlog::ReadStoredTrendFiles(
-        db,
-        QStringLiteral(" AND SeqNo NOT IN (SELECT SeqNo FROM temp.DeletedLogs) AND EXISTS (SELECT 1 FROM "
-                       "temp.DeletedNumbers AS Deleted WHERE Deleted.Types = Log_Head.Types AND Deleted.LogNo = "
-                       "Log_Head.LogNo)"),
-        betweenRows);
-    db.execute(QStringLiteral("DROP TABLE temp.DeletedNumbers"));
-    return staying;
+    return trendlog::ReadStoredTrendFiles(db, QStringLiteral(" AND SeqNo NOT IN (SELECT SeqNo FROM temp.DeletedLogs)"),
+                                          betweenRows);
 }
 
 // Deletes the Log_Head rows that `where` selects with their detail rows, then their trend files, but
-// a file that a log still stored names through another path.
+// a file that a log still stored reaches through another path.
 // The selection is taken first, so that it stays the same while the rows go.
 Outcome deleteSelected(dao::Database &db, const SqlPiece &where, const DeletionProgress &progress)
 {

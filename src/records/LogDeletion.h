@@ -18,7 +18,8 @@ class Database;
 // naming that log (text 5902) over the value. Trend files are removed only after the commit, each by the exact name its import gave it
 // (trendlog::TrendDatFilePath), never by a pattern; they are noted before the commit
 // (trendfiles::NoteRemovals), so that a start after a deletion cut short in between removes them. A
-// file that a log not deleted names through another path (a month folder linked to another) stays.
+// file that a log not deleted reaches by any path stays: known by its device and inode, through a
+// month folder linked to another or mounted over it, or a trend file that is a link to it.
 //
 // A deletion of many logs goes in steps, each short whatever the logs hold: their rows go a slice
 // of logs at a time inside the one transaction, and, once it has committed, their files are

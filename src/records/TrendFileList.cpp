@@ -2,13 +2,19 @@
 
 #include "core/modTrendFile.h"
 #include "platform/Failure.h"
+#include "platform/WholeFile.h"
 #include "records/TrendLog.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHashFunctions>
 
-#include <array>
+#include <algorithm>
+#include <cerrno>
+#include <limits>
+
+#include <fcntl.h>
 
 namespace trendfilelist {
 
@@ -17,12 +23,25 @@ namespace {
 const QLatin1String kTrendFileEnd(".Dat");
 // The longest name of a file or folder the system takes (NAME_MAX).
 constexpr qsizetype kLongestName = 255;
+// The most folders RealFolders keeps: more than a list of ours has month folders.
+constexpr qsizetype kFoldersKept = 4096;
+// What is read of a list at a time.
+constexpr qsizetype kChunk = qsizetype(1) << 20;
+
+// Both lists read whole stay well within the places a DistinctLines can name.
+static_assert(2 * (kLargestList + kLongestLine + 1) < std::numeric_limits<quint32>::max());
 
 enum class LineKind { File, LeadsOut, NoTrendFile };
 
+[[noreturn]] void readFailure(const QString &listPath, const QString &reason)
+{
+    throw Failure(Failure::Kind::File,
+                  QStringLiteral("Cannot read %1: %2").arg(QDir::toNativeSeparators(listPath), reason));
+}
+
 // Whether the line can be a path at all: no NUL, text in the file names' encoding (read back as it
 // was written), no name longer than the system takes.
-bool isPath(const QByteArray &line, const QString &text)
+bool isPath(QByteArrayView line, const QString &text)
 {
     if (line.contains('\0') || QFile::encodeName(text) != line)
         return false;
@@ -37,13 +56,21 @@ bool isPath(const QByteArray &line, const QString &text)
     return true;
 }
 
+// Whether the line is no trend file's path in the data folder, told by its bytes alone: relative,
+// without "..", it cannot leave the folder, and it does not end as a trend file's name. Most lines of
+// a damaged list are such, and need no more look.
+bool plainlyNoTrendFile(QByteArrayView line)
+{
+    return !line.startsWith('/') && !line.contains("..") && !line.endsWith(".Dat");
+}
+
 // The trend file a line names, relative to the data folder, or what else the line is: a path that
 // leaves the folder, or none of a trend file in it.
 std::pair<LineKind, QString> relativePath(const QString &line, const QString &dataFolder, const QString &realDataFolder)
 {
     QString relative;
     const QString clean = QDir::cleanPath(line);
-    if (QDir::isAbsolutePath(line)) {
+    if (line.startsWith(QLatin1Char('/'))) {
         for (const QString &folder : {dataFolder, realDataFolder}) {
             if (modTrendFile::IsStrictlyInside(clean, folder)) {
                 relative = clean.mid(folder.size() + 1);
@@ -62,51 +89,145 @@ std::pair<LineKind, QString> relativePath(const QString &line, const QString &da
     return {LineKind::File, relative};
 }
 
-// Reads the lines of `list`, each without its end, into `take`; false as soon as one is longer than
-// kLongestLine. Throws Failure File when the list cannot be read.
+// Hands each line of `list` to `take`, without its end and its CR, an empty line passed over; false
+// as soon as one is longer than kLongestLine or more than kLargestList bytes were read. Throws
+// Failure File when the list cannot be read.
 template <typename Take>
-bool readLines(QFile &list, Take take)
+bool readLines(ownfile::File &list, const QString &listPath, Take take)
 {
-    // A line of kLongestLine, "\r\n" and the NUL that readLine ends what it read with.
-    std::array<char, kLongestLine + 3> buffer{};
-    for (;;) {
-        const qint64 read = list.readLine(buffer.data(), qint64(buffer.size()));
-        if (read <= 0)
-            break;
-        qsizetype length = qsizetype(read);
-        const bool ended = buffer[std::size_t(length - 1)] == '\n';
-        if (ended)
+    const auto takeLine = [&take](const char *begin, qsizetype length) {
+        if (length > 0 && begin[length - 1] == '\r')
             --length;
-        if (length > 0 && buffer[std::size_t(length - 1)] == '\r')
-            --length;
-        if (length > kLongestLine || (!ended && !list.atEnd()))
+        if (length > kLongestLine)
             return false;
         if (length > 0)
-            take(QByteArray(buffer.data(), length));
+            take(QByteArrayView(begin, length));
+        return true;
+    };
+    // A chunk, after the start of a line not yet ended: no more than a line and its CR.
+    QByteArray buffer(kChunk + kLongestLine + 1, Qt::Uninitialized);
+    qsizetype held = 0;
+    qint64 total = 0;
+    for (;;) {
+        const qint64 count = list.read(buffer.data() + held, kChunk);
+        if (count < 0)
+            readFailure(listPath, list.errorString());
+        total += count;
+        if (total > kLargestList)
+            return false;
+        const qsizetype end = held + qsizetype(count);
+        if (count == 0)
+            return takeLine(buffer.constData(), end);
+        qsizetype start = 0;
+        while (const void *found = std::memchr(buffer.constData() + start, '\n', std::size_t(end - start))) {
+            const qsizetype lineEnd = static_cast<const char *>(found) - buffer.constData();
+            if (!takeLine(buffer.constData() + start, lineEnd - start))
+                return false;
+            start = lineEnd + 1;
+        }
+        held = end - start;
+        if (held > kLongestLine + 1)
+            return false;
+        std::memmove(buffer.data(), buffer.constData() + start, std::size_t(held));
     }
-    if (list.error() != QFileDevice::NoError)
-        throw Failure(
-            Failure::Kind::File,
-            QStringLiteral("Cannot read %1: %2").arg(QDir::toNativeSeparators(list.fileName()), list.errorString()));
-    return true;
 }
 
 } // namespace
 
+void DistinctLines::add(QByteArrayView line)
+{
+    if (2 * (m_count + 1) > qsizetype(m_slots.size()))
+        grow(1);
+    const std::size_t slot = slotOf(line, qHash(line));
+    if (m_slots[slot] != 0)
+        return;
+    m_slots[slot] = quint32(m_lines.size() + 1);
+    m_lines.append(line.data(), line.size());
+    m_lines.append('\n');
+    ++m_count;
+}
+
+void DistinctLines::add(const DistinctLines &other)
+{
+    if (other.isEmpty())
+        return;
+    // Made once for what both hold, the table that is too small let go first.
+    if (2 * (m_count + other.m_count) > qsizetype(m_slots.size())) {
+        m_slots = {};
+        grow(other.m_count);
+    }
+    other.forEach([this](QByteArrayView line) { add(line); });
+}
+
+void DistinctLines::compact()
+{
+    m_slots = {};
+    m_lines.squeeze();
+}
+
+QByteArrayView DistinctLines::first() const
+{
+    return m_lines.isEmpty() ? QByteArrayView() : QByteArrayView(m_lines.constData(), lineEnd(0));
+}
+
+std::size_t DistinctLines::slotOf(QByteArrayView line, std::size_t hash) const
+{
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+        const quint32 held = m_slots[slot];
+        if (held == 0)
+            return slot;
+        const qsizetype start = qsizetype(held) - 1;
+        if (m_lines.size() > start + line.size() && m_lines.at(start + line.size()) == '\n'
+            && std::memcmp(m_lines.constData() + start, line.data(), std::size_t(line.size())) == 0)
+            return slot;
+    }
+}
+
+void DistinctLines::grow(qsizetype more)
+{
+    std::size_t size = std::max<std::size_t>(16, 2 * m_slots.size());
+    while (size < std::size_t(2 * (m_count + more)))
+        size *= 2;
+    m_slots.assign(size, 0);
+    for (qsizetype start = 0; start < m_lines.size();) {
+        const qsizetype end = lineEnd(start);
+        const QByteArrayView line(m_lines.constData() + start, end - start);
+        m_slots[slotOf(line, qHash(line))] = quint32(start + 1);
+        start = end + 1;
+    }
+}
+
+void Contents::add(const Contents &other)
+{
+    files.add(other.files);
+    unusable.leadingOut.add(other.unusable.leadingOut);
+    unusable.noTrendFile.add(other.unusable.noTrendFile);
+    tooLarge = tooLarge || other.tooLarge;
+}
+
+void Contents::compact()
+{
+    files.compact();
+    unusable.leadingOut.compact();
+    unusable.noTrendFile.compact();
+}
+
 RealFolders::RealFolders(const QString &dataFolder) : m_data(QFileInfo(dataFolder).canonicalFilePath())
 {}
 
-const QString &RealFolders::real(const QString &folder)
+QString RealFolders::real(const QString &folder)
 {
-    auto known = m_known.constFind(folder);
-    if (known == m_known.cend())
-        known = m_known.insert(folder, QFileInfo(folder).canonicalFilePath());
-    return *known;
+    if (const auto known = m_known.constFind(folder); known != m_known.cend())
+        return *known;
+    if (m_known.size() >= kFoldersKept)
+        m_known.clear();
+    return *m_known.insert(folder, QFileInfo(folder).canonicalFilePath());
 }
 
 std::optional<QString> RealFolders::inside(const QString &folder)
 {
-    const QString &realFolder = real(folder);
+    const QString realFolder = real(folder);
     if (realFolder.isEmpty() || realFolder == m_data || modTrendFile::IsStrictlyInside(realFolder, m_data))
         return realFolder;
     return std::nullopt;
@@ -115,17 +236,13 @@ std::optional<QString> RealFolders::inside(const QString &folder)
 QString RealFolders::realFile(const QString &path)
 {
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-    const QString &folder = real(slash < 0 ? QStringLiteral(".") : path.left(slash));
+    const QString folder = real(slash < 0 ? QStringLiteral(".") : path.left(slash));
     return folder.isEmpty() ? QString() : folder + path.mid(slash);
 }
 
-StoredFiles::StoredFiles(const trendlog::StoredTrendFiles &stored, const QString &dataFolder) : m_folders(dataFolder)
+StoredFiles::StoredFiles(const trendlog::StoredTrendFiles &stored, const QString &dataFolder)
+    : m_folders(dataFolder), m_named(stored.files)
 {
-    for (const QString &path : stored.files) {
-        m_named.insert(path);
-        if (const QString real = m_folders.realFile(path); !real.isEmpty())
-            m_named.insert(real);
-    }
     for (const trendlog::StoredTrendFiles::UnreadableRow &row : stored.unreadable) {
         const QString path = trendlog::TrendDatFilePath(row.folderID, row.names, 0, 0);
         for (const QString &file : {path, m_folders.realFile(path)}) {
@@ -135,12 +252,21 @@ StoredFiles::StoredFiles(const trendlog::StoredTrendFiles &stored, const QString
     }
 }
 
-bool StoredFiles::names(const QString &path)
+bool StoredFiles::reaches(const QString &path)
 {
     if (m_named.contains(path))
         return true;
-    const QString real = m_folders.realFile(path);
-    return !real.isEmpty() && m_named.contains(real);
+    if (!m_reached) {
+        m_reached.emplace();
+        m_reached->reserve(std::size_t(m_named.size()));
+        for (const QString &named : std::as_const(m_named)) {
+            if (const std::optional<ownfile::Identity> identity = ownfile::IdentityOf(named))
+                m_reached->push_back(*identity);
+        }
+        std::sort(m_reached->begin(), m_reached->end());
+    }
+    const std::optional<ownfile::Identity> identity = ownfile::IdentityOf(path);
+    return identity && std::binary_search(m_reached->cbegin(), m_reached->cend(), *identity);
 }
 
 bool StoredFiles::mayBeNamed(const QString &path)
@@ -162,58 +288,103 @@ QByteArray LineOf(const QString &path, const QString &dataFolder)
     return QFile::encodeName(clean.mid(dataFolder.size() + 1));
 }
 
+QString PathOf(QByteArrayView line, const QString &dataFolder)
+{
+    return dataFolder + QLatin1Char('/') + QFile::decodeName(line.toByteArray());
+}
+
 std::optional<Contents> Read(const QString &listPath, const QString &dataFolder)
 {
     if (dataFolder.isEmpty())
         return std::nullopt;
-    QFile list(listPath);
-    if (!list.exists())
-        return std::nullopt;
-    if (!list.open(QIODevice::ReadOnly))
-        throw Failure(Failure::Kind::File,
-                      QStringLiteral("Cannot read %1: %2").arg(QDir::toNativeSeparators(listPath), list.errorString()));
-    Contents contents;
-    if (list.size() > kLargestList) {
-        contents.tooLarge = true;
-        return contents;
+    ownfile::File list(listPath, O_RDONLY, ownfile::Links::Followed);
+    if (!list.isOpen()) {
+        if (list.error() == ENOENT)
+            return std::nullopt;
+        readFailure(listPath, list.errorString());
     }
+    Contents contents;
     RealFolders folders(dataFolder);
-    const bool whole = readLines(list, [&](const QByteArray &line) {
-        const QString text = QFile::decodeName(line);
+    const bool whole = readLines(list, listPath, [&](QByteArrayView line) {
+        if (plainlyNoTrendFile(line)) {
+            contents.unusable.noTrendFile.add(line);
+            return;
+        }
+        const QString text = QFile::decodeName(line.toByteArray());
         if (!isPath(line, text)) {
-            contents.noTrendFile << line;
+            contents.unusable.noTrendFile.add(line);
             return;
         }
         const auto [kind, relative] = relativePath(text, dataFolder, folders.data());
         if (kind != LineKind::File) {
-            (kind == LineKind::LeadsOut ? contents.leadingOut : contents.noTrendFile) << line;
+            (kind == LineKind::LeadsOut ? contents.unusable.leadingOut : contents.unusable.noTrendFile).add(line);
             return;
         }
         const QString path = dataFolder + QLatin1Char('/') + relative;
-        const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-        const std::optional<QString> realFolder = folders.inside(path.left(slash));
-        if (!realFolder)
-            contents.leadingOut << line;
-        else if (realFolder->isEmpty())
-            contents.files << Listed{path, QString()};
+        if (!folders.inside(path.left(path.lastIndexOf(QLatin1Char('/')))))
+            contents.unusable.leadingOut.add(line);
         else
-            contents.files << Listed{path, *realFolder + path.mid(slash)};
+            contents.files.add(relative == text ? line : QByteArrayView(QFile::encodeName(relative)));
     });
     if (!whole)
-        return Contents{{}, {}, {}, true};
+        return Contents{.files = {}, .unusable = {}, .tooLarge = true};
     return contents;
 }
 
-QByteArray Lines(const QStringList &files, const QString &dataFolder, const QList<QByteArray> &unusable)
+QByteArray Lines(const QStringList &files, const QString &dataFolder)
 {
     QByteArray lines;
     for (const QString &path : files) {
         if (const QByteArray line = LineOf(path, dataFolder); !line.isEmpty())
             lines += line + '\n';
     }
-    for (const QByteArray &line : unusable)
-        lines += line + '\n';
     return lines;
+}
+
+bool Write(const QString &listPath, const QList<QByteArray> &pieces, QString *error)
+{
+    wholefile::ReplacingFile list(listPath, wholefile::AtLink::ReplaceTheLink);
+    bool written = list.open();
+    for (const QByteArray &piece : pieces)
+        written = written && wholefile::writeAll(list.file(), piece);
+    if (written && list.commit())
+        return true;
+    if (error)
+        *error = list.errorString();
+    return false;
+}
+
+bool Append(const QString &listPath, const QByteArray &lines, QString *error)
+{
+    if (QFileInfo(listPath).isSymLink()) {
+        // The list is written anew in the link's place, holding what the link led to first.
+        ownfile::File led(listPath, O_RDONLY, ownfile::Links::Followed);
+        std::optional<QByteArray> before = QByteArray();
+        if (led.isOpen())
+            before = led.readAtMost(kLargestList);
+        else if (led.error() != ENOENT)
+            before.reset();
+        if (!before) {
+            if (error)
+                *error = led.errorString();
+            return false;
+        }
+        return Write(listPath, {*before, lines}, error);
+    }
+    // A link put in its place meanwhile is refused, not followed.
+    ownfile::File list(listPath, O_WRONLY | O_APPEND | O_CREAT, ownfile::Links::Refused);
+    if (!list.isOpen()) {
+        if (error)
+            *error = list.errorString();
+        return false;
+    }
+    QFile file;
+    if (file.open(list.handle(), QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)
+        && wholefile::writeAll(file, lines))
+        return true;
+    if (error)
+        *error = file.errorString();
+    return false;
 }
 
 } // namespace trendfilelist

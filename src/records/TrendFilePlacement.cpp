@@ -5,6 +5,7 @@
 #include "platform/BesideWindow.h"
 #include "platform/Failure.h"
 #include "platform/FileRemoval.h"
+#include "platform/OwnFile.h"
 #include "platform/ShortSteps.h"
 #include "platform/WholeFile.h"
 #include "platform/dao.h"
@@ -17,13 +18,12 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <functional>
 #include <optional>
-
-#include <fcntl.h>
 
 namespace trendfiles {
 
@@ -57,13 +57,22 @@ void removePendingFiles(const QString &dataFolder)
         QFile::remove(files.next());
 }
 
-// Writes the lines into the unsettled list at `listPath`, or removes the list when there are none.
-// False when the list could not be written or removed.
-bool keepUnsettled(const QString &listPath, const QByteArray &lines)
+// Writes the pieces of lines as the unsettled list at `listPath`, or removes the list when there are
+// none. Throws Failure File, with the system's reason, when it cannot be written.
+void keepUnsettled(const QString &listPath, const QList<QByteArray> &pieces)
 {
-    if (!lines.isEmpty())
-        return wholefile::replace(listPath, lines);
-    return !QFileInfo::exists(listPath) || QFile::remove(listPath);
+    const QString what = QStringLiteral("Cannot write the list of trend files");
+    if (std::any_of(pieces.cbegin(), pieces.cend(), [](const QByteArray &piece) { return !piece.isEmpty(); })) {
+        QString error;
+        if (!trendfilelist::Write(listPath, pieces, &error))
+            fileFailure(what, listPath, error);
+        return;
+    }
+    // A link there goes too, never what it leads to.
+    QFile list(listPath);
+    const QFileInfo there(listPath);
+    if ((there.exists() || there.isSymLink()) && !list.remove())
+        fileFailure(what, listPath, list.errorString());
 }
 
 // The data folder and the lists a start settles (Tidy), taken on the caller's thread.
@@ -82,88 +91,81 @@ struct SettlingCount
     std::atomic<qsizetype> total = 0;
 };
 
-// What the lists name, each file and each line once.
-struct Gathered
+// What both lists say, each file and each line once, at the cost of their lines alone.
+trendfilelist::Contents filesOfLists(std::optional<trendfilelist::Contents> placed,
+                                     std::optional<trendfilelist::Contents> unsettled)
 {
-    QList<trendfilelist::Listed> files;
-    QList<QByteArray> leadingOut;
-    QList<QByteArray> noTrendFile;
-
-    QList<QByteArray> unusable() const { return leadingOut + noTrendFile; }
-};
-
-Gathered filesOfLists(const QList<std::optional<trendfilelist::Contents>> &lists)
-{
-    Gathered gathered;
-    QSet<QString> seenFiles;
-    QSet<QByteArray> seenLines;
-    const auto gather = [&seenLines](const QList<QByteArray> &lines, QList<QByteArray> &into) {
-        for (const QByteArray &line : lines) {
-            if (!seenLines.contains(line)) {
-                seenLines.insert(line);
-                into << line;
-            }
-        }
-    };
-    for (const std::optional<trendfilelist::Contents> &list : lists) {
-        if (!list)
-            continue;
-        for (const trendfilelist::Listed &file : list->files) {
-            if (!seenFiles.contains(file.path)) {
-                seenFiles.insert(file.path);
-                gathered.files << file;
-            }
-        }
-        gather(list->leadingOut, gathered.leadingOut);
-        gather(list->noTrendFile, gathered.noTrendFile);
+    trendfilelist::Contents listed = placed ? std::move(*placed) : trendfilelist::Contents();
+    if (unsettled) {
+        unsettled->compact();
+        listed.add(*unsettled);
     }
-    return gathered;
+    listed.compact();
+    return listed;
+}
+
+// Whether the character breaks a line or a paragraph, or turns the direction of the text around it:
+// the controls beyond the first 128 characters, the separators of lines and paragraphs, and the
+// marks, embeddings, overrides and isolates of bidirectional text.
+bool breaksOrTurns(char16_t c)
+{
+    return (c >= 0x80 && c <= 0x9F) || c == 0x061C || c == 0x200E || c == 0x200F || c == 0x2028 || c == 0x2029
+           || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
 }
 
 // The line as the start tells it (UnusableLines).
-QString shownLine(const QByteArray &line)
+QString shownLine(QByteArrayView line)
 {
-    constexpr qsizetype shown = UnusableLines::kShownCharacters;
+    constexpr qsizetype most = UnusableLines::kShownCharacters;
     // No character takes more than four bytes: these are more than enough.
-    QString text = QFile::decodeName(line.left(4 * shown));
-    bool cut = line.size() > 4 * shown;
-    if (text.size() > shown) {
-        text.truncate(text.at(shown - 1).isHighSurrogate() ? shown - 1 : shown);
-        cut = true;
-    }
-    for (QChar &c : text) {
-        if (c.unicode() < 0x20)
-            c = QChar(0x2400 + c.unicode()); // the control pictures: U+2400 for a NUL
-        else if (c.unicode() == 0x7F)
-            c = QChar(0x2421);
+    const QString text = QFile::decodeName(line.first(std::min(line.size(), 4 * most)).toByteArray());
+    bool cut = line.size() > 4 * most;
+    QString shown;
+    for (qsizetype k = 0; k < text.size(); ++k) {
+        const char16_t c = text.at(k).unicode();
+        QString symbol;
+        if (c < 0x20)
+            symbol = QChar(0x2400 + c); // the control pictures: U+2400 for a NUL
+        else if (c == 0x7F)
+            symbol = QChar(0x2421);
+        else if (breaksOrTurns(c))
+            symbol = QStringLiteral("[U+%1]").arg(uint(c), 4, 16, QLatin1Char('0')).toUpper();
+        else if (text.at(k).isHighSurrogate() && k + 1 < text.size())
+            symbol = text.mid(k++, 2);
+        else
+            symbol = text.at(k);
+        if (shown.size() + symbol.size() > most) {
+            cut = true;
+            break;
+        }
+        shown += symbol;
     }
     if (cut)
-        text += QChar(0x2026);
-    return text;
+        shown += QChar(0x2026);
+    return shown;
 }
 
-UnusableLines told(const QList<QByteArray> &lines)
+UnusableLines told(const trendfilelist::DistinctLines &lines)
 {
-    return {lines.size(), lines.isEmpty() ? QString() : shownLine(lines.constFirst())};
+    return {.count = lines.count(), .first = lines.isEmpty() ? QString() : shownLine(lines.first())};
 }
 
 // Renames the list at `listPath`, too large to be read, to a name of its own beside it that no start
-// reads: "<name> (set aside).txt", or with a number when that is taken. Never replaces a file.
-// Throws Failure File, with the system's reason, when it cannot be renamed.
+// reads: "<name> (set aside).txt", or with a number when anything has that name (a link to nothing
+// included). Never replaces a file, and never copies one. Throws Failure File, with the system's
+// reason, when it cannot be renamed.
 QString setAside(const QString &listPath)
 {
     const QFileInfo list(listPath);
-    QFile file(listPath);
-    for (int k = 1; k <= 100; ++k) {
+    int error = EEXIST;
+    for (int k = 1; k <= 100 && error == EEXIST; ++k) {
         const QString mark = k == 1 ? QStringLiteral(" (set aside)") : QStringLiteral(" (set aside %1)").arg(k);
         const QString keptAs = list.dir().filePath(list.completeBaseName() + mark + QStringLiteral(".txt"));
-        if (QFileInfo::exists(keptAs))
-            continue;
-        if (file.rename(keptAs))
+        error = ownfile::MoveWithoutReplacing(listPath, keptAs);
+        if (error == 0)
             return keptAs;
-        break;
     }
-    fileFailure(QStringLiteral("Cannot set aside the list of trend files"), listPath, file.errorString());
+    fileFailure(QStringLiteral("Cannot set aside the list of trend files"), listPath, qt_error_string(error));
 }
 
 // The list at `listPath` read (trendfilelist::Read), or set aside into `outcome` when it is too large
@@ -174,47 +176,99 @@ std::optional<trendfilelist::Contents> readOrSetAside(const QString &listPath, c
     std::optional<trendfilelist::Contents> contents = trendfilelist::Read(listPath, dataFolder);
     if (!contents || !contents->tooLarge)
         return contents;
-    outcome.setAside << SetAsideList{listPath, setAside(listPath)};
+    outcome.setAside << SetAsideList{.list = listPath, .keptAs = setAside(listPath)};
     return std::nullopt;
 }
 
+// The listed files that no stored log reaches, removed side by side a batch at a time
+// (fileremoval::RemoveAll), so that their paths take no more memory than a batch's, however long
+// the lists. The lines of those that cannot be removed are kept for a later start.
+class ListedRemoval
+{
+public:
+    ListedRemoval(std::atomic<qsizetype> &done, QByteArray &kept) : m_done(done), m_kept(kept) {}
+
+    // The file that `line` names, removed at `path` (empty when its folder is gone).
+    void add(QByteArrayView line, const QString &path)
+    {
+        m_lines << line.toByteArray();
+        m_paths << path;
+        if (m_paths.size() == kBatch)
+            removeBatch();
+    }
+    void finish() { removeBatch(); }
+
+private:
+    // Enough for every remover to be worth its thread (fileremoval::kFilesPerRemover).
+    static constexpr qsizetype kBatch = 4096;
+
+    void removeBatch()
+    {
+        // The files that stay, in the order of the batch.
+        qsizetype k = 0;
+        for (const QString &staying : fileremoval::RemoveAll(m_paths, m_done)) {
+            while (m_paths[k] != staying)
+                ++k;
+            m_kept += m_lines[k++] + '\n';
+        }
+        m_lines.clear();
+        m_paths.clear();
+    }
+
+    std::atomic<qsizetype> &m_done;
+    QByteArray &m_kept;
+    QList<QByteArray> m_lines;
+    QStringList m_paths;
+};
+
 // The start's work on the files once the rows are read (Tidy): sets aside a list too large to be
 // read, removes the files left under a temporary name (after a store cut short) and the listed files
-// that no row in `stored` names by any path, keeps those a row that could not be read may name in
-// the unsettled list, with the lines that name no file inside the data folder (told in `outcome`),
-// then removes the list of placed files, counting into `count` as it goes. Each step takes as long
-// as the lists are: what is listed is looked up, never searched for.
+// that no stored log in `stored` reaches by any path, keeps those a row that could not be read may
+// name and those that could not be removed in the unsettled list, with the lines that name no file
+// inside the data folder (told in `outcome`), then removes the list of placed files, counting into
+// `count` as it goes. Each step takes as long as the lists are: what is listed is looked up, never
+// searched for. Throws Failure File for a list that cannot be read, set aside or written.
 void settleListedFiles(const StartLists &lists, const trendlog::StoredTrendFiles &stored, SettlingCount &count,
                        TidyOutcome &outcome)
 {
     const bool storeCut = QFileInfo::exists(lists.placed);
-    const std::optional<trendfilelist::Contents> placed = readOrSetAside(lists.placed, lists.dataFolder, outcome);
-    const std::optional<trendfilelist::Contents> unsettled = readOrSetAside(lists.unsettled, lists.dataFolder, outcome);
+    std::optional<trendfilelist::Contents> placed = readOrSetAside(lists.placed, lists.dataFolder, outcome);
+    std::optional<trendfilelist::Contents> unsettled = readOrSetAside(lists.unsettled, lists.dataFolder, outcome);
     // Only a store cut short leaves files under a temporary name.
     if (storeCut)
         removePendingFiles(lists.dataFolder);
-    const Gathered listed = filesOfLists({placed, unsettled});
-    trendfilelist::StoredFiles named(stored, lists.dataFolder);
-    QStringList stillUnsettled;
-    QStringList unnamed;
-    for (const trendfilelist::Listed &file : listed.files) {
-        if (named.names(file.path))
-            continue;
-        if (named.mayBeNamed(file.path))
-            stillUnsettled << file.path;
-        else
-            unnamed << file.removable;
-    }
-    outcome.leadingOut = told(listed.leadingOut);
-    outcome.noTrendFile = told(listed.noTrendFile);
-    // What stays for a log is settled at once; the rest as it goes.
-    count.total = listed.files.size();
-    count.done = listed.files.size() - unnamed.size();
+    const trendfilelist::Contents listed = filesOfLists(std::move(placed), std::move(unsettled));
+    outcome.unusable = {.leadingOut = told(listed.unusable.leadingOut),
+                        .noTrendFile = told(listed.unusable.noTrendFile)};
+    count.total = listed.files.count();
     count.stage = TidyStage::Files;
-    fileremoval::RemoveAll(unnamed, count.done);
-    // Should what is still to be settled not be kept for the next start, both lists stay.
-    if (keepUnsettled(lists.unsettled, trendfilelist::Lines(stillUnsettled, lists.dataFolder, listed.unusable())))
-        QFile::remove(lists.placed);
+    trendfilelist::StoredFiles storedFiles(stored, lists.dataFolder);
+    trendfilelist::RealFolders folders(lists.dataFolder);
+    QByteArray kept;
+    ListedRemoval removal(count.done, kept);
+    // What stays for a log is settled at once; the rest as it goes.
+    listed.files.forEach([&](QByteArrayView line) {
+        const QString path = trendfilelist::PathOf(line, lists.dataFolder);
+        if (storedFiles.reaches(path)) {
+            ++count.done;
+        } else if (storedFiles.mayBeNamed(path)) {
+            kept += line.toByteArray() + '\n';
+            ++count.done;
+        } else {
+            removal.add(line, folders.realFile(path));
+        }
+    });
+    removal.finish();
+    // Should what is still to be settled not be kept for the next start, both lists stay, the
+    // store's list holding it.
+    try {
+        keepUnsettled(lists.unsettled, {kept, listed.unusable.leadingOut.lines(), listed.unusable.noTrendFile.lines()});
+    } catch (const Failure &) {
+        if (QFileInfo::exists(lists.placed))
+            outcome.keptIn = lists.placed;
+        throw;
+    }
+    QFile::remove(lists.placed);
 }
 
 // Appends the files (one a line) to the list; false when there was nothing to note.
@@ -228,7 +282,7 @@ bool appendNotes(const QStringList &files)
     if (lines.isEmpty())
         return false;
     QString error;
-    if (!wholefile::append(placedListPath(), lines, &error))
+    if (!trendfilelist::Append(placedListPath(), lines, &error))
         fileFailure(QStringLiteral("Cannot note the trend file in"), placedListPath(), error);
     return true;
 }
@@ -270,43 +324,39 @@ void ForgetNotes(const QStringList &files)
     }
     if (!listed || listed->tooLarge)
         return;
-    QSet<QString> forgotten;
+    QSet<QByteArray> forgotten;
     for (const QString &path : files)
-        forgotten.insert(QDir::cleanPath(path));
-    QStringList others;
-    for (const trendfilelist::Listed &file : std::as_const(listed->files)) {
-        if (!forgotten.contains(file.path))
-            others << file.path;
-    }
-    const QByteArray lines = trendfilelist::Lines(others, dataFolder, listed->unusable());
+        forgotten.insert(trendfilelist::LineOf(path, dataFolder));
+    QByteArray lines;
+    listed->files.forEach([&](QByteArrayView line) {
+        if (!forgotten.contains(line.toByteArray()))
+            lines += line.toByteArray() + '\n';
+    });
+    lines += listed->unusableLines();
     if (lines.isEmpty())
         QFile::remove(placedListPath());
     else
-        wholefile::replace(placedListPath(), lines);
+        trendfilelist::Write(placedListPath(), {lines});
 }
 
 Placement Place(const QString &storedPath, bool named)
 {
-    Placement placement{storedPath, named};
-    const QByteArray from = QFile::encodeName(PendingPath(storedPath));
-    const QByteArray to = QFile::encodeName(storedPath);
-    const auto moveFailed = [&storedPath] {
-        fileFailure(QStringLiteral("Cannot move the trend file into place at"), storedPath, qt_error_string(errno));
+    Placement placement{.path = storedPath, .keptAnyway = named, .rowWritten = false};
+    const QString pending = PendingPath(storedPath);
+    const auto moveFailed = [&storedPath](int error) {
+        fileFailure(QStringLiteral("Cannot move the trend file into place at"), storedPath, qt_error_string(error));
     };
-    // Whether a file was in place already is what a move that refuses to replace one tells; a file
-    // system that cannot refuse is asked.
+    // Whether a file was in place already is what a move that refuses to replace one tells.
     if (!named) {
-        if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        const int error = ownfile::MoveWithoutReplacing(pending, storedPath);
+        if (error == 0)
             return placement;
-        if (errno == EEXIST)
-            placement.keptAnyway = true;
-        else if (errno == EINVAL || errno == ENOSYS)
-            placement.keptAnyway = QFileInfo::exists(storedPath);
-        else
-            moveFailed();
+        if (error != EEXIST)
+            moveFailed(error);
+        placement.keptAnyway = true;
     }
-    if (std::rename(from.constData(), to.constData()) != 0)
-        moveFailed();
+    if (std::rename(QFile::encodeName(pending).constData(), QFile::encodeName(storedPath).constData()) != 0)
+        moveFailed(errno);
     return placement;
 }
 
@@ -331,11 +381,10 @@ void EndStore(const QList<Placement> &placed, bool committed)
             trendfilelist::Read(placedListPath(), modTrendFile::DataFolder());
         if (!listed)
             return;
-        for (const trendfilelist::Listed &file : listed->files) {
-            if (!file.removable.isEmpty())
-                QFile::remove(PendingPath(file.removable));
-        }
-        if (listed->unusable().isEmpty() && !listed->tooLarge)
+        listed->files.forEach([](QByteArrayView line) {
+            QFile::remove(PendingPath(trendfilelist::PathOf(line, modTrendFile::DataFolder())));
+        });
+        if (listed->unusableLines().isEmpty() && !listed->tooLarge)
             QFile::remove(placedListPath());
     } catch (const Failure &) {
         // An unreadable list stays: the next start finishes the store.
@@ -344,7 +393,8 @@ void EndStore(const QList<Placement> &placed, bool committed)
 
 TidyOutcome Tidy(dao::Database &db, const TidyProgress &progress)
 {
-    const StartLists lists{modTrendFile::DataFolder(), placedListPath(), unsettledListPath()};
+    const StartLists lists{
+        .dataFolder = modTrendFile::DataFolder(), .placed = placedListPath(), .unsettled = unsettledListPath()};
     if (lists.dataFolder.isEmpty() || (!QFileInfo::exists(lists.placed) && !QFileInfo::exists(lists.unsettled)))
         return {};
     // The rows first, in steps at the pace of rows read one at a time: no statement runs from
@@ -354,8 +404,15 @@ TidyOutcome Tidy(dao::Database &db, const TidyProgress &progress)
         betweenRows = shortsteps::Stepper(shortsteps::kRows, [progress] { progress(TidyStage::Looking, 0, 0); });
     const trendlog::StoredTrendFiles stored = trendlog::ReadStoredTrendFiles(db, {}, betweenRows);
     SettlingCount count;
-    TidyOutcome outcome{stored.firstFailure, {}, {}, lists.unsettled, {}};
-    const auto settle = [&lists, &stored, &count, &outcome] { settleListedFiles(lists, stored, count, outcome); };
+    TidyOutcome outcome{
+        .unreadRow = stored.firstFailure, .unusable = {}, .keptIn = lists.unsettled, .setAside = {}, .failure = {}};
+    const auto settle = [&lists, &stored, &count, &outcome] {
+        try {
+            settleListedFiles(lists, stored, count, outcome);
+        } catch (const Failure &failure) {
+            outcome.failure = failure.message();
+        }
+    };
     if (!progress) {
         settle();
     } else {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ShortSteps.h"
+#include "records/TrendFileList.h"
 
 #include <QByteArray>
 #include <QList>
@@ -79,8 +80,10 @@ enum class TidyStage {
 using TidyProgress = shortsteps::Progress<TidyStage>;
 
 // Lines of the lists, of one kind, that name no file the start may touch: how many (each line
-// counted once), and the first as the start tells it: its first kShownCharacters characters, elided
-// ("…") when it is longer, each control character (a NUL of a list of zeros) shown by its picture.
+// counted once), and the first as the start tells it: its first kShownCharacters characters as
+// shown, elided ("…") when it is longer. A character that would not show as itself is shown by a
+// symbol: a control character (a NUL of a list of zeros) by its picture, one that breaks a line or
+// a paragraph or turns the direction of the text around it by its code ("[U+2029]").
 struct UnusableLines
 {
     static constexpr qsizetype kShownCharacters = 200;
@@ -99,11 +102,14 @@ struct SetAsideList
 // What the start's settling left for a later start, for the start to tell.
 struct TidyOutcome
 {
-    QString unreadRow;         // why a stored row could not be read; empty when every one was
-    UnusableLines leadingOut;  // the lines of the lists that lead out of the data folder
-    UnusableLines noTrendFile; // the lines that are no trend file's path in it
-    QString keptIn;            // the list that keeps what was left for a later start
+    QString unreadRow; // why a stored row could not be read; empty when every one was
+    trendfilelist::UnusableKinds<UnusableLines> unusable; // the lines of the lists it kept unused
+    QString keptIn; // the list that keeps what was left for a later start, by its name now
     QList<SetAsideList> setAside;
+    // Why the lists could not be settled: one that could not be read (or was no regular file once
+    // opened) or set aside, or the start's own list that could not be written. The lists then stay
+    // as they are, but those set aside before, which setAside still names.
+    QString failure;
 };
 
 // At start, when the list shows a store that was cut short: removes every file under Data/ left
@@ -112,9 +118,11 @@ struct TidyOutcome
 // is passed over; the listed files it may name stay, kept in the start's own list, and every later
 // start settles them in the same way until none is left. A line of a list that names no file inside
 // the data folder (trendfilelist::Read) stays in the start's list as it stands, and nothing it names
-// is touched; a list too large to be read is set aside whole, unread. Throws the Failure of the
-// query, of a list that cannot be read or of one that cannot be set aside; the listed files and the
-// lists then stay. Its work on the lists takes as long as reading them.
+// is touched; a list too large to be read is set aside whole, unread. A listed file is removed
+// only when no stored log reaches it by any path (trendfilelist::StoredFiles); one that cannot be
+// removed stays listed for the next start. Throws the Failure of the query; a list that cannot be
+// read, set aside or written stops the settling there, as its outcome says (TidyOutcome::failure).
+// Its work on the lists takes as long as reading them, and memory in proportion to them.
 // The rows are read first, here; the files are then looked at and removed in one piece of work,
 // which, given a progress, runs beside the window (besidewindow::Run), whatever their number and
 // however slow each removal. The progress is told between the steps of both, where the caller lets

@@ -135,6 +135,8 @@ public:
             m_settling = trendfiles::Tidy(m_db, [&shown](trendfiles::TidyStage stage, qsizetype done, qsizetype total) {
                 shown.between(stage, done, total);
             });
+            if (!m_settling.failure.isEmpty())
+                cannotWrite(Globals::DataFolder, m_settling.failure);
         } catch (const Failure &failure) {
             if (failure.kind() == Failure::Kind::Busy)
                 m_left << modMain::LoadText(textid::TrendFileRecoveryLeft);
@@ -156,11 +158,12 @@ public:
         }
     }
 
-    // What the recovery could not read (text 305), the lists it set aside unread (text 318), the
-    // lines of its lists that lead out of the data folder (text 314) and those that are no trend
-    // file's path (text 316), then what was left for the next start with its cause, the hold (texts
-    // 307 and 306); empty when there is nothing to tell. However long the lists, it names each line
-    // of theirs it tells by its first characters alone.
+    // What the recovery could not read (text 305), the lists it set aside unread (text 318, by the
+    // names they have now, whatever failed after), the lines of its lists that lead out of the data
+    // folder (text 314) and those that are no trend file's path (text 316), then what was left for
+    // the next start with its cause, the hold (texts 307 and 306); empty when there is nothing to
+    // tell. However long the lists, it names each line of theirs it tells by its first characters
+    // alone.
     QString notice() const
     {
         QStringList told;
@@ -168,12 +171,12 @@ public:
             told << modMain::LoadText(textid::TrendFilesNotSettled,
                                       {QDir::toNativeSeparators(Globals::DataFolder), m_settling.unreadRow});
         for (const trendfiles::SetAsideList &list : m_settling.setAside)
-            told << modMain::LoadText(textid::TrendListSetAside,
-                                      {QDir::toNativeSeparators(list.list), QDir::toNativeSeparators(list.keptAs)});
-        if (m_settling.leadingOut.count > 0)
-            told << unusableLines(m_settling.leadingOut, textid::TrendFileElsewhere, textid::TrendFilesElsewhere);
-        if (m_settling.noTrendFile.count > 0)
-            told << unusableLines(m_settling.noTrendFile, textid::LineNoTrendFile, textid::LinesNoTrendFile);
+            told << modMain::LoadText(textid::TrendListSetAside, {QDir::toNativeSeparators(list.keptAs)});
+        const trendfilelist::UnusableKinds<trendfiles::UnusableLines> &unusable = m_settling.unusable;
+        if (unusable.leadingOut.count > 0)
+            told << unusableLines(unusable.leadingOut, textid::TrendFileElsewhere, textid::TrendFilesElsewhere);
+        if (unusable.noTrendFile.count > 0)
+            told << unusableLines(unusable.noTrendFile, textid::LineNoTrendFile, textid::LinesNoTrendFile);
         if (!m_left.isEmpty())
             told << dataaccess::HeldMessage(
                 modMain::LoadText(textid::LeftForNextStart, {m_left.join(QLatin1Char('\n'))}),
@@ -227,7 +230,7 @@ StoredDataEnd startStoredData(Writes writes, const StartTeller &tell)
         start.upgrade();
         start.recoverTrendFiles(tell);
         start.readIdentity();
-        return {start.notice(), start.unwritten()};
+        return {.notice = start.notice(), .unwritten = start.unwritten()};
     } catch (const Failure &failure) {
         schema::ReportUpgradeFailure(QStringLiteral("opening %1").arg(Globals::DatabasePath), failure);
     }

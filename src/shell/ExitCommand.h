@@ -59,10 +59,6 @@ public:
     // (QueryUnload), writes the settings and removes the lock file (Unload), then closes the window.
     // Nothing once the window closes.
     void Exit(Question question = Question::Asked);
-    // Exit's question, unless Exit runs without it; false when the user answered No. The link
-    // supervision stops once the answer is Yes.
-    bool QueryUnload();
-    void Unload();
     // The window's close handler: Exit's own close goes through; any other is answered No, and Exit
     // queued, or told while an operation runs, or, at the system's end, nothing more.
     void closeRequested(QCloseEvent *event);
@@ -81,6 +77,12 @@ private:
         Ending,  // Exit runs without its question
         Closing, // the settings are written: the window's own close goes through
     };
+
+    // Exit's question, unless Exit runs without it; false when the user answered No. The link
+    // supervision stops once the answer is Yes.
+    bool QueryUnload();
+    // The settings written and the lock file removed.
+    void Unload();
 
     std::unique_ptr<Window> m_window;
     State m_state = State::Idle;

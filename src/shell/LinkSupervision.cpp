@@ -28,7 +28,6 @@ constexpr int ReopenEveryTicks = 20;
 constexpr double SilenceSeconds = 3.0;
 constexpr qint16 ConnectTimedOut = 10060;
 constexpr qint16 AddressInUse = 10048;
-constexpr int QuestionPollMs = 100;
 
 } // namespace
 

@@ -81,6 +81,10 @@ public:
         QLabel *instrument = nullptr;
     };
 
+    // How often an armed automatic download looks again whether the gate is free and no question
+    // box is open.
+    static constexpr int QuestionPollMs = 100;
+
     LinkSupervision(uclKvif &link, std::unique_ptr<Window> window, Clocks clocks);
     ~LinkSupervision() override;
 

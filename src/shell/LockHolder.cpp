@@ -1,9 +1,11 @@
 #include "shell/LockHolder.h"
 
-#include <QFile>
+#include "platform/OwnFile.h"
+
 #include <QSysInfo>
 #include <QTextStream>
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -19,10 +21,17 @@ LockHolder LockHolder::ThisCopy()
 
 std::optional<LockHolder> LockHolder::Read(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Far more than the two names a lock file holds.
+    constexpr qint64 kMostRead = 64 * 1024;
+    ownfile::File file(path, O_RDONLY, ownfile::Links::Refused);
+    if (!file.isOpen())
         return std::nullopt;
-    QTextStream in(&file);
+    QByteArray content(kMostRead, Qt::Uninitialized);
+    const qint64 read = file.read(content.data(), kMostRead);
+    if (read < 0)
+        return std::nullopt;
+    content.truncate(read);
+    QTextStream in(content);
     in.setEncoding(QStringConverter::Utf8);
     LockHolder holder;
     holder.computer = in.readLine().trimmed();

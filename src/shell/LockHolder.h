@@ -14,7 +14,8 @@ struct LockHolder
 
     // This computer's name and the user's login name.
     static LockHolder ThisCopy();
-    // The two lines of the lock file at `path`; nothing when it cannot be read.
+    // The two lines of the lock file at `path`; nothing when it cannot be read or is no regular file
+    // (a link there refused, as the lock refuses it).
     static std::optional<LockHolder> Read(const QString &path);
 
     // The two lines the holding copy writes, each ended by CR LF.

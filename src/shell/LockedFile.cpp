@@ -1,6 +1,7 @@
 #include "shell/LockedFile.h"
 
 #include "platform/DiskWait.h"
+#include "platform/OwnFile.h"
 
 #include <QFile>
 
@@ -26,13 +27,6 @@ bool samePath(int fd, const QByteArray &path)
            && opened.st_ino == named.st_ino;
 }
 
-bool isRegularFile(int fd)
-{
-    struct stat opened
-    {};
-    return ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode);
-}
-
 // Takes (or tries) the lock of type F_WRLCK or F_RDLCK on the locked byte, without waiting.
 bool lockByte(int fd, short type)
 {
@@ -50,17 +44,6 @@ bool heldByAnother(int error)
     return error == EAGAIN || error == EACCES;
 }
 
-// Opens a regular file; -1 with errno set (EISDIR for anything else of that name) on failure.
-int openRegular(const QByteArray &path, int flags)
-{
-    const int fd = ::open(path.constData(), flags | O_CLOEXEC, 0644);
-    if (fd < 0 || isRegularFile(fd))
-        return fd;
-    ::close(fd);
-    errno = EISDIR;
-    return -1;
-}
-
 } // namespace
 
 LockedFile::~LockedFile()
@@ -70,7 +53,12 @@ LockedFile::~LockedFile()
 
 LockedFile::Outcome LockedFile::failure(Outcome outcome, int error)
 {
-    m_error = QString::fromLocal8Bit(std::strerror(error));
+    return failure(outcome, QString::fromLocal8Bit(std::strerror(error)));
+}
+
+LockedFile::Outcome LockedFile::failure(Outcome outcome, const QString &reason)
+{
+    m_error = reason;
     return outcome;
 }
 
@@ -86,25 +74,23 @@ LockedFile::Outcome LockedFile::lock(const QString &path)
     m_error.clear();
     const QByteArray native = QFile::encodeName(path);
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        const int fd = openRegular(native, O_RDWR | O_CREAT);
-        if (fd < 0) {
-            const int openError = errno;
+        ownfile::File file(path, O_RDWR | O_CREAT, ownfile::Links::Refused, 0644);
+        if (!file.isOpen()) {
+            const QString openError = file.errorString();
             const Outcome checked = CheckForWriter(path);
             // The reason to tell is why the file could not be written.
             return checked == Outcome::HeldElsewhere ? checked : failure(checked, openError);
         }
-        if (!lockByte(fd, F_WRLCK)) {
+        if (!lockByte(file.handle(), F_WRLCK)) {
             const int error = errno;
-            ::close(fd);
             return failure(heldByAnother(error) ? Outcome::HeldElsewhere : Outcome::Failed, error);
         }
-        if (samePath(fd, native)) {
-            m_fd = fd;
+        if (samePath(file.handle(), native)) {
+            m_fd = file.release();
             m_path = path;
             return Outcome::Locked;
         }
         // The holder before us deleted the file between our open and our lock: try the new one.
-        ::close(fd);
     }
     return failure(Outcome::Failed, EAGAIN);
 }
@@ -112,13 +98,16 @@ LockedFile::Outcome LockedFile::lock(const QString &path)
 LockedFile::Outcome LockedFile::CheckForWriter(const QString &path)
 {
     m_error.clear();
-    const int fd = openRegular(QFile::encodeName(path), O_RDONLY);
-    if (fd < 0)
-        return failure(Outcome::Unavailable, errno);
-    const bool free = lockByte(fd, F_RDLCK);
-    const int error = errno;
-    // Closing the descriptor lets the shared lock go.
-    ::close(fd);
+    bool free = false;
+    int error = 0;
+    {
+        const ownfile::File file(path, O_RDONLY, ownfile::Links::Refused);
+        if (!file.isOpen())
+            return failure(Outcome::Unavailable, file.errorString());
+        free = lockByte(file.handle(), F_RDLCK);
+        error = errno;
+        // Closing the descriptor lets the shared lock go.
+    }
     if (!free && heldByAnother(error))
         return failure(Outcome::HeldElsewhere, error);
     return Outcome::ReadOnly;

@@ -24,8 +24,10 @@ public:
     LockedFile(const LockedFile &) = delete;
     LockedFile &operator=(const LockedFile &) = delete;
 
-    // Opens the file (created when missing, never truncated) and locks it without waiting. A file
-    // that cannot be opened for writing is checked with CheckForWriter. The lock is only kept when
+    // Opens the file (created when missing, never truncated) and locks it without waiting. Only a
+    // regular file is taken, never waited on: a folder, a named pipe or a device of its name is
+    // refused, and so is a link there (the holder's names are never written through it into another
+    // file). A file that cannot be opened for writing is checked with CheckForWriter. The lock is only kept when
     // the path still names the locked file afterwards, so that a holder that deletes the file on
     // release cannot leave two copies holding two files.
     Outcome lock(const QString &path);
@@ -49,6 +51,7 @@ public:
 
 private:
     Outcome failure(Outcome outcome, int error);
+    Outcome failure(Outcome outcome, const QString &reason);
     bool writeFailure(int error);
 
     int m_fd = -1;

@@ -1,7 +1,9 @@
 #include "shell/UserRunningCopy.h"
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QSocketNotifier>
+#include <QThread>
 
 #include <cerrno>
 #include <cstddef>
@@ -64,6 +66,21 @@ UserRunningCopy::~UserRunningCopy()
 UserRunningCopy::Outcome UserRunningCopy::take(const QString &name)
 {
     release();
+    // A copy started the moment another has bound the name finds it bound, its connections refused
+    // until the other listens: it asks again before it takes itself for the only copy.
+    constexpr unsigned long kAgainAfterMs = 10;
+    const QDeadlineTimer patience(kListenAwaitedMs);
+    for (;;) {
+        if (const std::optional<Outcome> outcome = tryTake(name))
+            return *outcome;
+        if (patience.hasExpired())
+            return Outcome::NotTaken;
+        QThread::msleep(kAgainAfterMs);
+    }
+}
+
+std::optional<UserRunningCopy::Outcome> UserRunningCopy::tryTake(const QString &name)
+{
     m_error.clear();
     const AbstractAddress named = abstractAddress(name);
     const int socket = newSocket();
@@ -93,17 +110,20 @@ UserRunningCopy::Outcome UserRunningCopy::take(const QString &name)
         m_error = systemError();
         return Outcome::NotTaken;
     }
-    Outcome outcome = Outcome::NotTaken;
+    std::optional<Outcome> outcome = Outcome::NotTaken;
     ucred holder{};
     socklen_t size = sizeof(holder);
-    if (::connect(asking, reinterpret_cast<const sockaddr *>(&named.address), named.length) != 0)
+    if (::connect(asking, reinterpret_cast<const sockaddr *>(&named.address), named.length) != 0) {
+        if (errno == ECONNREFUSED)
+            outcome.reset(); // bound, not listening yet
         m_error = systemError();
-    else if (::getsockopt(asking, SOL_SOCKET, SO_PEERCRED, &holder, &size) != 0)
+    } else if (::getsockopt(asking, SOL_SOCKET, SO_PEERCRED, &holder, &size) != 0) {
         m_error = systemError();
-    else if (holder.uid == ::geteuid())
+    } else if (holder.uid == ::geteuid()) {
         outcome = Outcome::HeldByAnotherCopy;
-    else
+    } else {
         m_error = QStringLiteral("held by the user id %1").arg(holder.uid);
+    }
     ::close(asking);
     return outcome;
 }

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class QSocketNotifier;
 
@@ -12,7 +13,9 @@ class QSocketNotifier;
 // however it ends. A name of that namespace can be taken by any user first, so a copy that finds the
 // name taken asks the holder's user id (SO_PEERCRED): only a holder of the same user stands for a
 // running copy of the user's; another user's socket neither refuses this user's start nor stands for
-// its copy (NotTaken: the copy runs unmarked). A copy that asks is let go at once.
+// its copy (NotTaken: the copy runs unmarked). A copy that asks is let go at once. A name of that
+// namespace is one within the network namespace of the process: copies started in separate network
+// namespaces (a container of their own) do not see each other's mark.
 class UserRunningCopy
 {
 public:
@@ -34,7 +37,11 @@ public:
     UserRunningCopy(const UserRunningCopy &) = delete;
     UserRunningCopy &operator=(const UserRunningCopy &) = delete;
 
-    // Takes the mark `name` without waiting.
+    // How long a copy that finds the name bound asks again while its holder does not take
+    // connections yet (the moment between its bind and its listen), before it runs unmarked.
+    static constexpr int kListenAwaitedMs = 1000;
+
+    // Takes the mark `name`: at once, unless the name is bound by a holder that does not listen yet.
     Outcome take(const QString &name);
     void release();
     bool isHeld() const { return m_socket >= 0; }
@@ -42,6 +49,9 @@ public:
     const QString &errorString() const { return m_error; }
 
 private:
+    // One try of take(): none while the name is bound and its holder refuses connections.
+    std::optional<Outcome> tryTake(const QString &name);
+
     int m_socket = -1;
     std::unique_ptr<QSocketNotifier> m_asking; // a copy that asks, let go at once
     QString m_error;

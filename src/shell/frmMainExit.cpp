@@ -4,10 +4,13 @@
 #include "core/TextResources.h"
 #include "link/uclKvif.h"
 #include "pages/frmUpload.h"
+#include "platform/DialogMemory.h"
 #include "platform/dialogs.h"
 #include "shell/frmMain.h"
 
 #include <QCloseEvent>
+#include <QDebug>
+#include <QDir>
 #include <QPushButton>
 
 class frmMain::ExitWindow final : public ExitCommand::Window
@@ -32,6 +35,10 @@ public:
     {
         m_window.uclKV5750->setTimerEnabled(false);
         m_window.SaveSettingsNow();
+        // What the dialogs remember is no setting of the user's: a failure to keep it is only noted.
+        if (QString error; !dialogmemory::Write(&error))
+            qWarning().noquote() << QStringLiteral("What the dialogs remember could not be kept in %1: %2")
+                                        .arg(QDir::toNativeSeparators(dialogmemory::File()), error);
         m_window.m_lock.removeAndUnlock();
     }
     bool cancelOffered() const override { return m_window.cancelOffered(); }

@@ -5,6 +5,7 @@
 #include "core/TextIds.h"
 #include "core/TextResources.h"
 #include "platform/ControlPlace.h"
+#include "platform/DialogMemory.h"
 #include "platform/Failure.h"
 #include "platform/ScreenRule.h"
 #include "platform/ShortSteps.h"
@@ -179,6 +180,10 @@ bool frmOpen::Load()
         return false;
     }
 
+    // This copy runs: what it keeps of its own lies in the user's own folder from here on.
+    const userfolder::Folder ownFolder = m_options.prepareUserFolder();
+    dialogmemory::KeepIn(ownFolder.path);
+
     const QString language = interfaceLanguageKey();
     lblVersion->setText(QStringLiteral("P.No.") + partNumber(language));
     lblVersion->adjustSize();
@@ -187,7 +192,7 @@ bool frmOpen::Load()
     ArrangeControls();
     place::CentreOnScreen(this);
     show();
-    tellNoUserFolder();
+    tellNoUserFolder(ownFolder);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     // Once the window shows: the wait for the disk to make the names durable goes beside it.
     nameStartFolderLock();
@@ -195,11 +200,14 @@ bool frmOpen::Load()
     return true;
 }
 
-void frmOpen::tellNoUserFolder()
+void frmOpen::tellNoUserFolder(const userfolder::Folder &ownFolder)
 {
-    if (!m_options.userFolder.path.isEmpty())
+    if (!ownFolder.path.isEmpty())
         return;
-    const QString told = modMain::LoadText(textid::NoUserFolder, {m_options.userFolder.problem});
+    const QString told =
+        modMain::LoadText(textid::NoUserFolder,
+                          {userfolder::Problem(ownFolder.refused, modMain::LoadText(textid::HomeNotAbsolute,
+                                                                                    {qEnvironmentVariable("HOME")}))});
     qWarning().noquote() << told;
     dialogs::messageBox(told, dialogs::Buttons::Ok, dialogs::Icon::Exclamation, modMain::LoadText(textid::ProgramTitle),
                         this);

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -40,9 +41,10 @@ public:
 
     struct Options
     {
-        // The user's own folder the start made (userfolder::Prepare), where the toolkit keeps its
-        // settings; without one, the user is told once why.
-        userfolder::Folder userFolder;
+        // Makes the user's own folder, where what the dialogs remember is kept
+        // (platform/DialogMemory.h), once the start knows that no other copy of the user's runs;
+        // without one, the user is told once why.
+        std::function<userfolder::Folder()> prepareUserFolder = userfolder::Prepare;
         QString userCopyName = UserRunningCopy::nameOfThisUser();
         QString startFolderLockPath = defaultStartFolderLockPath();
         QStringList arguments; // the command line without the program's name
@@ -54,9 +56,10 @@ public:
 
     // False when another copy of this user runs (text 99), or a copy of any user in this start
     // folder (who runs it, text 100): the user has been told and the program must end without
-    // touching its files.
-    // Otherwise shows the window, tells the user when there is no folder of the user's own for the
-    // toolkit's settings (text 103), and reads the command-line switches.
+    // touching its files, having made none.
+    // Otherwise makes the user's own folder and reads there what the dialogs remember, shows the
+    // window, tells the user when there is no folder of the user's own (text 103, with why), and
+    // reads the command-line switches.
     bool Load();
     // Waits for the ticks, then creates, loads and shows the main window, hands it the system's end
     // (ExitCommand::endAtSystemRequest, systemend::WhenRequested) and closes this one. Nothing when the
@@ -74,7 +77,7 @@ private:
     std::optional<QString> takeRunningCopyLocks();
     // Without a folder of the user's own: the user is told once, over this window, and on standard
     // error.
-    void tellNoUserFolder();
+    void tellNoUserFolder(const userfolder::Folder &ownFolder);
     // Writes this copy's names into the start folder's lock, so that a copy of another user
     // started here can be told who runs; a lock that cannot be written only says so on standard
     // error.

@@ -6,6 +6,7 @@
 #include "platform/WallClock.h"
 #include "support/DumpImageBuilder.h"
 #include "support/FailureOf.h"
+#include "support/SpecialFiles.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -350,29 +351,35 @@ void tst_BinaryDump::readBytes()
 
 void tst_BinaryDump::imageFile_data()
 {
-    QTest::addColumn<qint32>("length"); // -1: no file; -2: a folder in its place
+    // The file's length; no file but what stands in its place where it is negative: nothing (-1), or
+    // what specialfiles::Kind names (-2 - the kind).
+    QTest::addColumn<qint32>("length");
     QTest::addColumn<DumpImage::Status>("status");
+    QTest::addColumn<QString>("reason"); // why it is not read
 
-    QTest::newRow("missing") << -1 << DumpImage::Status::Missing;
-    QTest::newRow("folder") << -2 << DumpImage::Status::Unreadable;
-    QTest::newRow("empty") << 0 << DumpImage::Status::WrongSize;
-    QTest::newRow("one byte") << 1 << DumpImage::Status::WrongSize;
-    QTest::newRow("one byte short") << DumpImage::kSize - 1 << DumpImage::Status::WrongSize;
-    QTest::newRow("whole") << DumpImage::kSize << DumpImage::Status::Loaded;
-    QTest::newRow("one byte long") << DumpImage::kSize + 1 << DumpImage::Status::WrongSize;
-    QTest::newRow("twice the flash") << 2 * DumpImage::kSize << DumpImage::Status::WrongSize;
+    QTest::newRow("missing") << -1 << DumpImage::Status::Missing << QString::fromLocal8Bit(std::strerror(ENOENT));
+    for (const specialfiles::Kind kind : specialfiles::kAll)
+        QTest::newRow(specialfiles::nameOf(kind))
+            << -2 - qint32(kind) << DumpImage::Status::Unreadable << specialfiles::reasonOf(kind);
+    QTest::newRow("empty") << 0 << DumpImage::Status::WrongSize << QString();
+    QTest::newRow("one byte") << 1 << DumpImage::Status::WrongSize << QString();
+    QTest::newRow("one byte short") << DumpImage::kSize - 1 << DumpImage::Status::WrongSize << QString();
+    QTest::newRow("whole") << DumpImage::kSize << DumpImage::Status::Loaded << QString();
+    QTest::newRow("one byte long") << DumpImage::kSize + 1 << DumpImage::Status::WrongSize << QString();
+    QTest::newRow("twice the flash") << 2 * DumpImage::kSize << DumpImage::Status::WrongSize << QString();
 }
 
 void tst_BinaryDump::imageFile()
 {
     QFETCH(qint32, length);
     QFETCH(DumpImage::Status, status);
+    QFETCH(QString, reason);
     QTemporaryDir dir;
     const QString path = dir.filePath("KVDorin.DAT");
     DumpImageBuilder builder;
     builder.at(0x3E000).bytes(hex("EEEE0001"));
-    if (length == -2)
-        QVERIFY(QDir(dir.path()).mkdir("KVDorin.DAT"));
+    if (length <= -2)
+        QVERIFY(specialfiles::make(specialfiles::Kind(-2 - length), path));
     else if (length >= 0)
         QVERIFY(builder.save(path, length));
 
@@ -383,8 +390,7 @@ void tst_BinaryDump::imageFile()
     QCOMPARE(image.bytes(0x3E000, 4), image.isLoaded() ? hex("EEEE0001") : hex("FFFFFFFF"));
     // What is told of it: the size of a file read, why another could not be read.
     QCOMPARE(image.fileSize(), qint64(std::max(length, 0)));
-    const QString reason = QString::fromLocal8Bit(std::strerror(length == -1 ? ENOENT : EISDIR));
-    QCOMPARE(image.readError(), length < 0 ? reason : QString());
+    QCOMPARE(image.readError(), reason);
 }
 
 // While an image is held, its file is read once: a change of the file is seen only once it is no

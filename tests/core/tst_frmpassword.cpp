@@ -4,6 +4,7 @@
 #include "core/TextResources.h"
 #include "core/frmPassword.h"
 #include "platform/dialogs.h"
+#include "support/EventLoop.h"
 #include "support/FixedBorder.h"
 #include "support/SavedProgramState.h"
 #include "support/StoredPassword.h"
@@ -381,7 +382,7 @@ void TestFrmPassword::opensOverTheWindowThatAsks()
     frmPassword dialog(&owner);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    QCoreApplication::processEvents();
+    eventloop::letRun();
 
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     const QRect shown = dialog.frameGeometry();

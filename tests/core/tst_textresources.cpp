@@ -36,8 +36,8 @@ const QList<TextBlock> &textBlocks()
     static const QList<TextBlock> blocks = {
         {99, "", {{99, 100}}},
         {101, "", {{101, 102}}},
-        // The start without a folder of the user's own for the user's lock.
-        {103, "", {{103, 103}}},
+        // The start without a folder of the user's own, and why a home of no absolute path serves not.
+        {103, "", {{103, 104}}},
         {300, "", {{300, 318}}},
         {1000, "modMain", {{1000, 1000}}},
         {2000, "clsAlarm", {{2000, 2001}}},
@@ -442,7 +442,7 @@ void TestTextResources::englishTableHoldsTheBlockIds()
 {
     QList<int> expected = blockIds();
     std::sort(expected.begin(), expected.end());
-    QCOMPARE(expected.size(), 700);
+    QCOMPARE(expected.size(), 701);
     QCOMPARE(modMain::TextIds(TextLanguage::English), expected);
 }
 

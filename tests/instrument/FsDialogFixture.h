@@ -6,6 +6,7 @@
 #include "instrument/frmFsDialog.h"
 #include "platform/FlexGrid.h"
 #include "platform/dialogs.h"
+#include "support/EventLoop.h"
 #include "support/SavedProgramState.h"
 
 #include <QApplication>
@@ -60,7 +61,7 @@ public:
     static void commit(QWidget *editor)
     {
         QTest::keyClick(editor, Qt::Key_Return);
-        QCoreApplication::processEvents();
+        eventloop::letRun();
     }
     // Replaces a name the way a paste does (no key is typed) and closes the editor.
     static void pasteName(FlexGrid *grid, int row, const QString &name)

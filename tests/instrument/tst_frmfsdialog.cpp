@@ -4,6 +4,7 @@
 #include "core/Globals.h"
 #include "core/TextResources.h"
 #include "instrument/CaptionButton.h"
+#include "support/EventLoop.h"
 #include "support/FixedBorder.h"
 #include "support/TestMain.h"
 
@@ -416,7 +417,7 @@ private slots:
             QVERIFY(list);
             list->setCurrentIndex(choice);
             QTest::keyClick(list, Qt::Key_Return);
-            QCoreApplication::processEvents();
+            eventloop::letRun();
         }
         QCOMPARE(settingText(f, 2), QStringLiteral("On"));
         f.clickOk();

@@ -8,6 +8,7 @@
 #include "platform/Failure.h"
 #include "support/FileSizeLimit.h"
 #include "support/SavedProgramState.h"
+#include "support/SpecialFiles.h"
 #include "support/StoredPassword.h"
 
 #include <QCryptographicHash>
@@ -28,6 +29,7 @@ using namespace Globals;
 // Sets the program-wide values that one kind of line of the settings file carries.
 using SetValues = std::function<void()>;
 Q_DECLARE_METATYPE(SetValues)
+Q_DECLARE_METATYPE(std::optional<specialfiles::Kind>)
 
 namespace {
 
@@ -332,6 +334,7 @@ private slots:
     void reading();
     void valueOutsideWhatTheProgramTakesSkipsItsLine_data();
     void valueOutsideWhatTheProgramTakesSkipsItsLine();
+    void missingFileChangesNothing_data();
     void missingFileChangesNothing();
     void gasTextsRefuseQuoteMarks();
     void freeTextRoundTrip_data();
@@ -1010,11 +1013,26 @@ void tst_SettingsFile::valueOutsideWhatTheProgramTakesSkipsItsLine()
     QVERIFY(CompletelyRead);
 }
 
+void tst_SettingsFile::missingFileChangesNothing_data()
+{
+    QTest::addColumn<std::optional<specialfiles::Kind>>("inItsPlace");
+    QTest::newRow("nothing in its place") << std::optional<specialfiles::Kind>();
+    for (const specialfiles::Kind kind : specialfiles::kAll)
+        QTest::newRow(specialfiles::nameOf(kind)) << std::optional(kind);
+}
+
+// No file, or what is no file in its place, is read as no file: a named pipe is not waited on, a
+// device not read, and it stays.
 void tst_SettingsFile::missingFileChangesNothing()
 {
+    QFETCH(std::optional<specialfiles::Kind>, inItsPlace);
+    if (inItsPlace)
+        QVERIFY(specialfiles::make(*inItsPlace, modMain::SettingsFilePath()));
     const QMap<QString, QString> before = snapshot();
     modMain::LoadSettings();
     QCOMPARE(snapshot(), before);
+    if (inItsPlace)
+        QVERIFY(specialfiles::isThere(*inItsPlace, modMain::SettingsFilePath()));
 }
 
 void tst_SettingsFile::gasTextsRefuseQuoteMarks()

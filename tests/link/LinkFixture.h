@@ -4,10 +4,10 @@
 #include "instrument/clsInstrument.h"
 #include "link/uclKvif.h"
 #include "platform/SerialPort.h"
+#include "support/EventLoop.h"
 #include "support/InstrumentEmulator.h"
 #include "support/SavedProgramState.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -48,12 +48,11 @@ struct LinkFixture
         return QTest::qWaitFor([this] { return link->Connected() && link->Status() == uclKvif::StatusDone; }, 5000);
     }
 
-    // Forgets what was sent and logged so far.
     // The frames and the communication log so far are forgotten. The link writes the line of the
     // reply it took last when the event loop next runs: that line goes too.
     void clearRecords()
     {
-        QCoreApplication::processEvents();
+        eventloop::letRun();
         emulator.clearFrames();
         QFile::remove(logPath());
     }
@@ -64,7 +63,7 @@ struct LinkFixture
     // (the link writes the line of the reply it took last then).
     QStringList logLines() const
     {
-        QCoreApplication::processEvents();
+        eventloop::letRun();
         QFile file(logPath());
         if (!file.open(QIODevice::ReadOnly))
             return {};
@@ -79,4 +78,18 @@ struct LinkFixture
     QString logText() const { return logLines().join(QLatin1Char('\n')); }
 
     QList<QByteArray> bodies() const { return emulator.bodies(); }
+
+    // The bodies the link sent, every one of them there: a command run first, which the instrument
+    // answers after each frame the link wrote before it (the line keeps their order), is left out.
+    // The command is the connect request, which changes nothing of a connected link; the
+    // communication log gets its lines.
+    QList<QByteArray> bodiesSentSoFar()
+    {
+        static const QByteArray probe("RC,R,");
+        const bool answered = link->RunCommand(probe, uclKvif::StatusReadPending);
+        QList<QByteArray> sent = bodies();
+        if (answered && !sent.isEmpty() && sent.constLast() == probe)
+            sent.removeLast();
+        return sent;
+    }
 };

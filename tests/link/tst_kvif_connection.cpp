@@ -10,6 +10,13 @@
 
 using namespace commandframe;
 
+namespace {
+
+// Ticks of the protocol timer in which a link still in its connect phase asks again.
+constexpr int kTicksToAskAgain = 2;
+
+} // namespace
+
 // The link over a pseudo-terminal against the instrument emulator: the connect handshake, resends
 // and time-outs, the receive path (noise, several replies at once, continuations), cancel and a
 // lost line.
@@ -64,9 +71,10 @@ void tst_KvifConnection::connectHandshake()
     QCOMPARE(log.value(4), QString()); // the text ends in a line break
     QCOMPARE(f.link->Status(), uclKvif::StatusDone);
 
-    // Connected: the timer sends nothing more.
-    QTest::qWait(300);
-    QCOMPARE(f.bodies().size(), 1);
+    // Connected: the timer sends nothing more. In the connect phase it asks at its next tick while
+    // no request waits for its answer, as none does now.
+    f.link->WaitTimerTicks(kTicksToAskAgain);
+    QCOMPARE(f.bodiesSentSoFar(), QList<QByteArray>{"RC,R,"});
     QCOMPARE(connected.count(), 1);
 }
 
@@ -277,8 +285,7 @@ void tst_KvifConnection::refusedBodyNotSent()
                                 "B",
                                 uclKvif::StatusWritePending));
     QCOMPARE(f.link->Status(), uclKvif::StatusFailed);
-    QTest::qWait(50);
-    QVERIFY(f.bodies().isEmpty());
+    QCOMPARE(f.bodiesSentSoFar(), QList<QByteArray>());
 }
 
 void tst_KvifConnection::lostLineDisconnects()

@@ -30,9 +30,11 @@ void tst_KvifLiveAndPower::liveReadings()
     f.link->setRunDensty(false);
     QVERIFY(!f.link->RunDensty());
     const qsizetype polls = f.bodies().size();
-    QTest::qWait(1200);
-    QCOMPARE(f.bodies().size(), polls);
-    QCOMPARE(f.bodies().first(), QByteArray("DN,R,"));
+    // For as many ticks of the protocol timer as a live reading's period holds, no poll more.
+    f.link->WaitTimerTicks(uclKvif::LiveReadingMs / uclKvif::ProtocolTickMs);
+    const QList<QByteArray> sent = f.bodiesSentSoFar();
+    QCOMPARE(sent.size(), polls);
+    QCOMPARE(sent.first(), QByteArray("DN,R,"));
 }
 
 void tst_KvifLiveAndPower::liveReadingTimeOut()

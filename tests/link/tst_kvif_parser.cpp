@@ -193,9 +193,12 @@ void tst_KvifParser::connectReply()
     QCOMPARE(log(), QStringList{QStringLiteral("---StartUp Connect Sequence Finished---")});
 
     QVERIFY(parse("RC,R", ACK, "KV-Dorin"));
-    QTest::qWait(20);
-    QCOMPARE(connected.count(), 1);
     QCOMPARE(log().size(), 1);
+    // A reading parsed after it comes, the connection told no more before it.
+    QSignalSpy readings(m_link.get(), &uclKvif::Densty);
+    QVERIFY(parse("DN,R", ACK, "5.0,6.0,7.0,8.0"));
+    QTRY_COMPARE(readings.count(), 1);
+    QCOMPARE(connected.count(), 1);
 }
 
 void tst_KvifParser::liveReadings()
@@ -217,9 +220,11 @@ void tst_KvifParser::liveReadingWordRefused()
 {
     QSignalSpy readings(m_link.get(), &uclKvif::Densty);
     QVERIFY(!parse("DN,R", ACK, "1.0,OVER,2.0,3.0"));
-    QTest::qWait(20);
-    QCOMPARE(readings.count(), 0);
     QCOMPARE(m_instrument.LimitValue(0), 1.0f); // stored before the failure stays
+    // The reading parsed after it is the one that comes.
+    QVERIFY(parse("DN,R", ACK, "5.0,6.0,7.0,8.0"));
+    QTRY_COMPARE(readings.count(), 1);
+    QCOMPARE(readings.first().at(0).toFloat(), 5.0f);
 }
 
 void tst_KvifParser::gasRecords()

@@ -223,8 +223,7 @@ void tst_KvifRead::nullInstrumentSendsNothing()
     QVERIFY(!f.link->GetRomNo(nullptr));
     QVERIFY(!f.link->GetLatestHistory(nullptr));
     QVERIFY(!f.link->ClearFlag(nullptr));
-    QTest::qWait(50);
-    QVERIFY(f.bodies().isEmpty());
+    QCOMPARE(f.bodiesSentSoFar(), QList<QByteArray>());
 }
 
 KV_TEST_MAIN(tst_KvifRead)

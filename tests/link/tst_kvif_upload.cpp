@@ -66,13 +66,12 @@ void tst_KvifUpload::nothingToSend()
 {
     readInstrument();
     QVERIFY(upload());
-    QTest::qWait(20);
-    QVERIFY(m_f->bodies().isEmpty());
     const QStringList log = m_f->logLines();
     QCOMPARE(log.size(), 3); // the closing text ends in a line break
     QVERIFY(log.at(0).startsWith(QStringLiteral("---Instrument Upload Started---. Date = ")));
     QVERIFY(log.at(1).startsWith(QStringLiteral("---Instrument Upload Finished---. Date = ")));
     QVERIFY(log.at(1).endsWith(QStringLiteral("[Time = 00:00:00]")));
+    QCOMPARE(m_f->bodiesSentSoFar(), QList<QByteArray>());
 }
 
 void tst_KvifUpload::alarmLevelsOfOneChannel()
@@ -260,8 +259,7 @@ void tst_KvifUpload::nameWithControlCharacterRefused()
     settings().setStationID(QStringLiteral("AB\x03\x04"
                                            "0001XC,W,"));
     QVERIFY(!upload());
-    QTest::qWait(20);
-    QVERIFY(m_f->bodies().isEmpty());
+    QCOMPARE(m_f->bodiesSentSoFar(), QList<QByteArray>());
     QCOMPARE(settings().Change_StationID(), instrument::kTrue);
 }
 

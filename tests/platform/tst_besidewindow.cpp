@@ -7,7 +7,8 @@
 #include "platform/BesideWindow.h"
 #include "platform/Failure.h"
 
-#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFile>
 #include <QThread>
 #include <QTimer>
 #include <QtTest>
@@ -17,11 +18,26 @@
 #include <chrono>
 #include <future>
 #include <system_error>
+#include <thread>
+
+#include <unistd.h>
 
 namespace {
 
 // Long enough for a loaded machine never to reach it; a wait that does reports it.
 constexpr std::chrono::seconds kPatience{30};
+
+// Whether the thread `thread` of this process sleeps, as a thread blocked in a wait does: its state
+// in the system's account of it, which follows the last ')' of its name.
+bool sleeps(pid_t thread)
+{
+    QFile account(QStringLiteral("/proc/self/task/%1/stat").arg(thread));
+    if (!account.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray text = account.readAll();
+    const qsizetype nameEnd = text.lastIndexOf(')');
+    return nameEnd >= 0 && text.size() > nameEnd + 2 && (text.at(nameEnd + 2) == 'S' || text.at(nameEnd + 2) == 'D');
+}
 
 } // namespace
 
@@ -71,18 +87,23 @@ void tst_BesideWindow::whatTheWorkThrowsReachesTheCaller()
     }
 }
 
-// `between` fails at once; the wait still lasts until the work has ended.
+// `between` fails at once; the wait still lasts until the work has ended. The work ends once the
+// caller sleeps in its wait for it, or has gone on: a caller that would not wait goes on first.
 void tst_BesideWindow::aFailingStepWaitsForTheWork()
 {
+    const pid_t caller = gettid();
     std::promise<void> failed;
     std::shared_future<void> stepFailed = failed.get_future().share();
+    std::atomic<bool> callerWentOn = false;
     std::atomic<bool> workEnded = false;
+    bool endedBeforeTheCallerWentOn = false;
     try {
         besidewindow::Run(
             [&] {
                 stepFailed.wait_for(kPatience);
-                // Let the caller reach the end of its wait, were it not to wait for the work.
-                QThread::msleep(50);
+                QDeadlineTimer patience(kPatience);
+                while (!sleeps(caller) && !callerWentOn && !patience.hasExpired())
+                    std::this_thread::yield();
                 workEnded = true;
             },
             [&] {
@@ -91,9 +112,11 @@ void tst_BesideWindow::aFailingStepWaitsForTheWork()
             });
         QFAIL("nothing was thrown");
     } catch (const Failure &failure) {
+        endedBeforeTheCallerWentOn = workEnded;
+        callerWentOn = true;
         QCOMPARE(failure.message(), QStringLiteral("The step failed."));
     }
-    QVERIFY(workEnded);
+    QVERIFY(endedBeforeTheCallerWentOn);
 }
 
 // Without a `between` of its own the wait lets the window's events through: a timer set before it

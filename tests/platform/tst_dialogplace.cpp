@@ -8,6 +8,7 @@
 
 #include "platform/DialogPlace.h"
 
+#include "support/EventLoop.h"
 #include "support/TestMain.h"
 
 #include <QDialog>
@@ -58,8 +59,7 @@ void showAndSettle(QWidget &window)
 {
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    for (int k = 0; k < 4; ++k)
-        QCoreApplication::processEvents();
+    eventloop::letRun();
 }
 
 QString describe(const QRect &rect)

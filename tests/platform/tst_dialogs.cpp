@@ -1,3 +1,4 @@
+#include "platform/DialogMemory.h"
 #include "platform/UserFolder.h"
 #include "platform/dialogs.h"
 #include "support/ChangedEnvironment.h"
@@ -5,8 +6,10 @@
 #include "support/TestMain.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QLabel>
@@ -16,7 +19,9 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTextEdit>
 #include <QThread>
 #include <QTimer>
 #include <QtTest>
@@ -40,10 +45,13 @@ private slots:
     void boxIsWideEnoughForItsTitle();
     void longWordWrapsInsideTheBox_data();
     void longWordWrapsInsideTheBox();
+    void tallTextKeepsTheBoxWithinTheScreen_data();
+    void tallTextKeepsTheBoxWithinTheScreen();
     void fileDialogs();
     void saveChoiceTellsTheChosenFilter();
-    void saveAsDialogKeepsTheToolkitSettingsInTheUsersOwnFolder_data();
-    void saveAsDialogKeepsTheToolkitSettingsInTheUsersOwnFolder();
+    void fileDialogsCloseWithoutASyncOnTheWindowsThread_data();
+    void fileDialogsCloseWithoutASyncOnTheWindowsThread();
+    void customColoursAreRememberedWithoutASyncOnTheWindowsThread();
     void fontColourAndPrinter();
     void scriptedFontOutsideTheSizesIsRefused();
     void fontDialogOffersOnlyItsSizes_data();
@@ -53,22 +61,14 @@ private slots:
     void qtFilter();
 
 private:
-    // The user's configuration folder and runtime folder, this test's own.
+    // The user's configuration folder, this test's own.
     std::optional<QTemporaryDir> m_configuration;
-    std::optional<QTemporaryDir> m_runtime;
-    QString m_toolkitSettings; // the toolkit's settings file in the configuration folder
 };
 
 void TestDialogs::initTestCase()
 {
     m_configuration.emplace();
-    m_runtime.emplace();
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_configuration->path()));
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtime->path()));
-    // The rule of the program's start, installed again for the user's folders of this test.
-    userfolder::InstallToolkitSettings(userfolder::Prepare());
-    // Where the toolkit keeps the settings of its dialogs by default.
-    m_toolkitSettings = QDir(m_configuration->path()).filePath(QStringLiteral("QtProject.conf"));
 }
 
 void TestDialogs::queuedAnswersInOrder()
@@ -187,23 +187,75 @@ void TestDialogs::longWordWrapsInsideTheBox_data()
     QTest::newRow("wide letters and characters beyond 16 bits") << wide;
 }
 
+namespace {
+
+// The text a message box shows, in its label's place.
+QTextEdit *shownText(QWidget &box)
+{
+    return box.findChild<QTextEdit *>(QStringLiteral("messageText"));
+}
+
+} // namespace
+
 // A word far longer than a line of the box (a path without blanks, a damaged line of a list quoted
-// in a message) wraps inside it: the box stays within the screen and shows the whole word.
+// in a message) wraps inside it: the box stays within the screen and shows the whole word, the text
+// as written, no character added.
 void TestDialogs::longWordWrapsInsideTheBox()
 {
     QFETCH(QString, word);
-    QPointer<QWidget> box =
-        dialogs::notify(QStringLiteral("The first:\n") + word + QStringLiteral("\nNothing is removed."),
-                        dialogs::Icon::Exclamation, QStringLiteral("Database Error"));
+    const QString text = QStringLiteral("The first:\n") + word + QStringLiteral("\nNothing is removed.");
+    QPointer<QWidget> box = dialogs::notify(text, dialogs::Icon::Exclamation, QStringLiteral("Database Error"));
     QVERIFY(box);
-    const auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
-    QVERIFY(label);
     QTRY_VERIFY(box->isVisible());
+    const QTextEdit *shown = shownText(*box);
+    QVERIFY(shown);
     QVERIFY(box->screen()->availableGeometry().contains(box->frameGeometry()));
-    QVERIFY2(label->minimumSizeHint().width() <= label->width(),
-             qPrintable(QStringLiteral("%1 px in %2 px").arg(label->minimumSizeHint().width()).arg(label->width())));
-    QCOMPARE(label->text().remove(QChar(0x200B)),
-             QStringLiteral("The first:\n") + word + QStringLiteral("\nNothing is removed."));
+    QVERIFY2(
+        shown->document()->idealWidth() <= shown->viewport()->width(),
+        qPrintable(
+            QStringLiteral("%1 px in %2 px").arg(shown->document()->idealWidth()).arg(shown->viewport()->width())));
+    QVERIFY(!shown->verticalScrollBar()->isVisible());
+    QCOMPARE(shown->toPlainText(), text);
+    box->close();
+    QTRY_VERIFY(!box);
+}
+
+void TestDialogs::tallTextKeepsTheBoxWithinTheScreen_data()
+{
+    QTest::addColumn<QString>("text");
+    QStringList lines;
+    for (int k = 1; k <= 150; ++k)
+        lines << QStringLiteral("Line %1 of the list").arg(k);
+    QTest::newRow("150 lines") << lines.join(QLatin1Char('\n')) + QStringLiteral("\nThe last sentence.");
+    QTest::newRow("150 paragraph separators")
+        << QString(150, QChar::ParagraphSeparator) + QStringLiteral("The last sentence.");
+    QTest::newRow("a word of 20,000 letters")
+        << QString(20000, QLatin1Char('W')) + QStringLiteral(" The last sentence.");
+}
+
+// A text taller than the screen leaves room for: the box stays within the part of its screen that
+// windows may take, its button within it too, and the text scrolls to its last sentence.
+void TestDialogs::tallTextKeepsTheBoxWithinTheScreen()
+{
+    QFETCH(QString, text);
+    QPointer<QWidget> box = dialogs::notify(text, dialogs::Icon::Information, QStringLiteral("Notice"));
+    QVERIFY(box);
+    QTRY_VERIFY(box->isVisible());
+    const QRect area = box->screen()->availableGeometry();
+    QTRY_VERIFY2(
+        area.contains(box->frameGeometry()),
+        qPrintable(QStringLiteral("%1 px high in %2 px").arg(box->frameGeometry().height()).arg(area.height())));
+    const auto *ok = qobject_cast<QMessageBox *>(box.data())->button(QMessageBox::Ok);
+    QVERIFY(ok->isVisible());
+    QVERIFY(area.contains(QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size())));
+    QTextEdit *shown = shownText(*box);
+    QVERIFY(shown);
+    QScrollBar *scroll = shown->verticalScrollBar();
+    QVERIFY(scroll->isVisible());
+    scroll->setValue(scroll->maximum());
+    QTextCursor end(shown->document());
+    end.movePosition(QTextCursor::End);
+    QVERIFY(shown->viewport()->rect().contains(shown->cursorRect(end)));
     box->close();
     QTRY_VERIFY(!box);
 }
@@ -248,78 +300,181 @@ void TestDialogs::saveChoiceTellsTheChosenFilter()
     QCOMPARE(script.requests().at(0).kind, Request::Kind::SaveFile);
 }
 
-void TestDialogs::saveAsDialogKeepsTheToolkitSettingsInTheUsersOwnFolder_data()
+namespace {
+
+// While it lives, every sync the program makes on the thread that made it is noted.
+class SyncsOnThisThread
 {
-    QTest::addColumn<bool>("runtimeFolder"); // the user has a runtime folder, and a temporary folder
-    QTest::newRow("in the runtime folder") << true;
+public:
+    SyncsOnThisThread()
+    {
+        slowsync::onSync = [this, thread = QThread::currentThread()](const std::string &path) {
+            if (QThread::currentThread() == thread)
+                m_paths << QString::fromStdString(path);
+        };
+    }
+    ~SyncsOnThisThread() { slowsync::onSync = nullptr; }
+    SyncsOnThisThread(const SyncsOnThisThread &) = delete;
+    SyncsOnThisThread &operator=(const SyncsOnThisThread &) = delete;
+
+    QStringList paths() const { return m_paths; }
+
+private:
+    QStringList m_paths;
+};
+
+// Everything under `folder`, however deep.
+QStringList everythingUnder(const QString &folder)
+{
+    QStringList found;
+    for (QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+         it.hasNext();)
+        found << it.next();
+    return found;
+}
+
+} // namespace
+
+void TestDialogs::fileDialogsCloseWithoutASyncOnTheWindowsThread_data()
+{
+    QTest::addColumn<bool>("runtimeFolder"); // a runtime folder on the disk; else none, nor a temporary folder
+    QTest::newRow("a runtime folder on the disk") << true;
     QTest::newRow("no runtime folder nor temporary folder") << false;
 }
 
-// The Save As dialog accepted over a window: the toolkit writes the settings of its file dialog as
-// the dialog goes, on the window's thread, waiting for the disk to make them durable. They go to the
-// user's runtime folder, which lives in memory, or without one to the user's own folder in the
-// cache folder: the configuration file is not written, nothing lands in the working directory, the
-// folder that holds them only the user can reach, and what is made durable on the window's thread
-// lies in that folder.
-void TestDialogs::saveAsDialogKeepsTheToolkitSettingsInTheUsersOwnFolder()
+// Two Save As dialogs accepted over a window, the second offered in another folder: the toolkit
+// writes nothing of its own and nothing is synced on the window's thread, wherever the user's own
+// folder lies; the second dialog remembers the folder of the first. As the program ends what the
+// dialogs remember is written into the user's own folder, its syncs beside the window, and a next
+// run reads it there.
+void TestDialogs::fileDialogsCloseWithoutASyncOnTheWindowsThread()
 {
     QFETCH(bool, runtimeFolder);
-    const QTemporaryDir folder;
+    const QTemporaryDir user;
     const QTemporaryDir start;
     const QString startedIn = QDir::currentPath();
     QDir::setCurrent(start.path());
     const auto backToWhereItStarted = qScopeGuard([&startedIn] { QDir::setCurrent(startedIn); });
-    QString ownFolder = m_runtime->path();
-    std::optional<ChangedEnvironment> noRuntimeFolder;
-    if (!runtimeFolder) {
-        noRuntimeFolder.emplace();
-        noRuntimeFolder->unset("XDG_RUNTIME_DIR");
-        noRuntimeFolder->set("XDG_CACHE_HOME", QFile::encodeName(folder.filePath(QStringLiteral("cache"))));
-        QFile notAFolder(folder.filePath(QStringLiteral("not-a-folder")));
+    ChangedEnvironment environment;
+    if (runtimeFolder) {
+        const QString runtime = user.filePath(QStringLiteral("runtime"));
+        QVERIFY(QDir().mkdir(runtime));
+        QVERIFY(QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        environment.set("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+    } else {
+        environment.unset("XDG_RUNTIME_DIR");
+        environment.set("XDG_CACHE_HOME", QFile::encodeName(user.filePath(QStringLiteral("cache"))));
+        QFile notAFolder(user.filePath(QStringLiteral("not-a-folder")));
         QVERIFY(notAFolder.open(QIODevice::WriteOnly));
-        noRuntimeFolder->set("TMPDIR", QFile::encodeName(notAFolder.fileName()));
-        ownFolder = folder.filePath(QStringLiteral("cache/kvdorin"));
+        environment.set("TMPDIR", QFile::encodeName(notAFolder.fileName()));
     }
-    userfolder::InstallToolkitSettings(userfolder::Prepare());
-    const auto installedAsBefore = qScopeGuard([&noRuntimeFolder] {
-        noRuntimeFolder.reset();
-        userfolder::InstallToolkitSettings(userfolder::Prepare());
+    const userfolder::Folder own = userfolder::Prepare();
+    QVERIFY(!own.path.isEmpty());
+    dialogmemory::KeepIn(own.path);
+    const auto keptNowhere = qScopeGuard([] {
+        dialogmemory::KeepIn(QString());
+        dialogmemory::RememberFileDialog({});
     });
-    const QString toolkitFolder = QDir(ownFolder).filePath(QStringLiteral("kvdorin-toolkit"));
+    const QString first = user.filePath(QStringLiteral("first"));
+    const QString second = user.filePath(QStringLiteral("second"));
+    QVERIFY(QDir().mkdir(first) && QDir().mkdir(second));
 
     QWidget window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    const QString offered = QDir(folder.path()).filePath(QStringLiteral("Sample.csv"));
-    const QThread *windowThread = QThread::currentThread();
-    QStringList syncedOnTheWindowsThread;
-    slowsync::onSync = [&](const std::string &path) {
-        if (QThread::currentThread() == windowThread)
-            syncedOnTheWindowsThread << QString::fromStdString(path);
-    };
+    QStringList historyOfTheSecond;
     // The user takes the name offered.
-    QTimer user;
-    user.setInterval(10);
-    connect(&user, &QTimer::timeout, this, [] {
-        if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget()))
+    QTimer theUser;
+    theUser.setInterval(10);
+    connect(&theUser, &QTimer::timeout, this, [&] {
+        if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
+            historyOfTheSecond = dialog->history();
             static_cast<QDialog *>(dialog)->accept(); // its own accept, as its Save button
+        }
     });
-    user.start();
-    const dialogs::FileChoice choice =
-        dialogs::saveFileChoice(&window, QStringLiteral("Save As"), offered, QStringLiteral("CSV|*.csv"));
-    user.stop();
-    slowsync::onSync = nullptr;
+    theUser.start();
+    QStringList syncedOnTheWindowsThread;
+    {
+        const SyncsOnThisThread synced;
+        for (const QString &folder : {first, second}) {
+            const QString offered = QDir(folder).filePath(QStringLiteral("Sample.csv"));
+            QCOMPARE(
+                dialogs::saveFileChoice(&window, QStringLiteral("Save As"), offered, QStringLiteral("CSV|*.csv")).path,
+                offered);
+        }
+        syncedOnTheWindowsThread = synced.paths();
+    }
+    theUser.stop();
+    QCOMPARE(syncedOnTheWindowsThread, QStringList());
+    QVERIFY2(historyOfTheSecond.contains(first), qPrintable(historyOfTheSecond.join(QLatin1Char(' '))));
+    QCOMPARE(everythingUnder(own.path), QStringList());
+    QCOMPARE(everythingUnder(m_configuration->path()), QStringList());
+    QCOMPARE(everythingUnder(start.path()), QStringList());
 
-    QCOMPARE(choice.path, offered);
-    QVERIFY(!QFile::exists(m_toolkitSettings));
-    QVERIFY(QFile::exists(QDir(toolkitFolder).filePath(QStringLiteral("QtProject.conf"))));
-    const QFile::Permissions othersReach =
-        QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
-    QCOMPARE(QFile::permissions(toolkitFolder) & othersReach, QFile::Permissions());
-    QCOMPARE(QDir(start.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
-    QVERIFY(!syncedOnTheWindowsThread.isEmpty());
-    for (const QString &path : std::as_const(syncedOnTheWindowsThread))
-        QVERIFY2(path.startsWith(toolkitFolder + QLatin1Char('/')), qPrintable(path));
+    // The program ends.
+    {
+        const SyncsOnThisThread synced;
+        QString error;
+        QVERIFY2(dialogmemory::Write(&error), qPrintable(error));
+        syncedOnTheWindowsThread = synced.paths();
+    }
+    QCOMPARE(syncedOnTheWindowsThread, QStringList());
+    QCOMPARE(everythingUnder(own.path), QStringList{dialogmemory::File()});
+    QCOMPARE(QFileInfo(dialogmemory::File()).absolutePath(), own.path);
+
+    // The next run.
+    dialogmemory::RememberFileDialog({});
+    dialogmemory::KeepIn(own.path);
+    QFileDialog next;
+    QVERIFY(next.restoreState(dialogmemory::FileDialogState()));
+    QVERIFY2(next.history().contains(second), qPrintable(next.history().join(QLatin1Char(' '))));
+}
+
+// A custom colour added in the colour dialog: nothing is synced on the window's thread as it closes;
+// as the program ends it is written into the user's own folder, and a next run has it again.
+void TestDialogs::customColoursAreRememberedWithoutASyncOnTheWindowsThread()
+{
+    const QTemporaryDir own;
+    dialogmemory::KeepIn(own.path());
+    const auto keptNowhere = qScopeGuard([] { dialogmemory::KeepIn(QString()); });
+    const QColor added(12, 34, 56);
+    const auto custom = [] {
+        QList<QColor> colours;
+        for (int k = 0; k < QColorDialog::customCount(); ++k)
+            colours << QColorDialog::customColor(k);
+        return colours;
+    };
+    QVERIFY(!custom().contains(added));
+
+    QWidget window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    // The user picks a colour, adds it to the custom colours and takes it.
+    QTimer::singleShot(0, this, [&added] {
+        auto *dialog = qobject_cast<QColorDialog *>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        dialog->setCurrentColor(added);
+        for (QPushButton *button : dialog->findChildren<QPushButton *>())
+            if (button->text().contains(QLatin1String("Custom")))
+                button->click();
+        dialog->accept();
+    });
+    QStringList syncedOnTheWindowsThread;
+    {
+        const SyncsOnThisThread synced;
+        QCOMPARE(dialogs::chooseColour(&window, Qt::blue), std::optional<QColor>(added));
+        syncedOnTheWindowsThread = synced.paths();
+    }
+    QCOMPARE(syncedOnTheWindowsThread, QStringList());
+    QVERIFY(custom().contains(added));
+    QString error;
+    QVERIFY2(dialogmemory::Write(&error), qPrintable(error));
+
+    // The next run, which begins with the custom colours the toolkit gives.
+    for (int k = 0; k < QColorDialog::customCount(); ++k)
+        QColorDialog::setCustomColor(k, Qt::white);
+    dialogmemory::KeepIn(own.path());
+    QVERIFY(custom().contains(added));
 }
 
 void TestDialogs::fontColourAndPrinter()

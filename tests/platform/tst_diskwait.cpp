@@ -17,6 +17,7 @@
 #include "platform/UserInput.h"
 #include "platform/WholeFile.h"
 #include "platform/dao.h"
+#include "support/EventLoop.h"
 #include "support/FailureOf.h"
 #include "support/OnWindowThread.h"
 #include "support/SlowSync.h"
@@ -428,7 +429,7 @@ void tst_DiskWait::whatWaitsForTheEndRunsAfterIt()
     diskwait::WhenWaitsEnd(&owner, run);
     QCOMPARE(ran, 1);
     QTRY_COMPARE(ran, 2);
-    QCoreApplication::processEvents();
+    eventloop::letRun();
     QCOMPARE(ran, 2);
 }
 

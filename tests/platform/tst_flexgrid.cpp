@@ -1,6 +1,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/twips.h"
 #include "support/CutTexts.h"
+#include "support/EventLoop.h"
 #include "support/TestMain.h"
 #include "support/WindowSystemInput.h"
 
@@ -117,7 +118,7 @@ private:
     static void pressEnter(QWidget *editor)
     {
         QTest::keyClick(editor, Qt::Key_Return);
-        QCoreApplication::processEvents();
+        eventloop::letRun();
     }
 
 private slots:
@@ -259,7 +260,7 @@ private slots:
         grid.setMergeRow(1, true);
         grid.show();
         QVERIFY(QTest::qWaitForWindowExposed(&grid));
-        QCoreApplication::processEvents();
+        eventloop::letRun();
         PaintCounter counter(grid.viewport());
         QSignalSpy reports(grid.model(), &QAbstractItemModel::dataChanged);
 
@@ -273,7 +274,7 @@ private slots:
         grid.setColWidth(0, 1500);
         grid.setRowHidden(3, true);
         grid.setTopRow(20);
-        QTest::qWait(20); // column and row changes are laid out on a timer
+        eventloop::letRun(); // column and row changes are laid out from the event loop
         QCOMPARE(counter.paints, 0);
         QCOMPARE(reports.count(), 0);
         QCOMPARE(grid.TextMatrix(59, 2), QStringLiteral("last")); // readers see the writes at once
@@ -474,7 +475,7 @@ private slots:
         else if (move == QLatin1String("remove columns"))
             grid.setCols(10);
         grid.show();
-        QCoreApplication::processEvents();
+        eventloop::letRun();
         QCOMPARE(grid.horizontalScrollBar()->value(), 0);
         QCOMPARE(grid.TopRow(), 1);
 
@@ -520,13 +521,13 @@ private slots:
             }
             grid->setCurrentCell(5, cols - 1);
             grid->setRedraw(true);
-            QCoreApplication::processEvents();
+            eventloop::letRun();
         };
         fill(9);
         QScrollBar &sideways = *grid->horizontalScrollBar();
         if (change != QLatin1String("fill")) {
             sideways.setValue(sideways.maximum());
-            QCoreApplication::processEvents();
+            eventloop::letRun();
         }
         if (change == QLatin1String("widen columns")) {
             for (int col = 0; col < 9; ++col)
@@ -538,8 +539,7 @@ private slots:
         } else if (change == QLatin1String("refill")) {
             fill(6);
         }
-        for (int k = 0; k < 3; ++k)
-            QCoreApplication::processEvents();
+        eventloop::letRun();
         QVERIFY(sideways.maximum() > 0);
 
         // The body shows the columns its scroll bar stands at: from the bar's column on, or at the
@@ -602,7 +602,7 @@ private slots:
                  overFixedRow ? headings->viewport() : grid->viewport());
         for (int notch = 0; notch < 3; ++notch) {
             windowsystem::wheelTurn(*grid->viewport(), pointer, angle);
-            QCoreApplication::processEvents();
+            eventloop::letRun();
         }
 
         if (angle.y() != 0)
@@ -632,7 +632,7 @@ private slots:
         QVERIFY(fixed);
         for (const int row : {2, 25}) {
             grid.setCurrentCell(row, 1);
-            QCoreApplication::processEvents();
+            eventloop::letRun();
             QCOMPARE(fixed->indexAt(QPoint(2, 2)).row(), 0);
             QCOMPARE(fixed->indexAt(QPoint(2, grid.rowHeight(0) + 2)).row(), 1);
         }
@@ -676,7 +676,7 @@ private slots:
         grid->setRows(after.height());
         for (int col = 0; col < grid->Cols(); ++col)
             grid->setColWidth(col, 1500 + 300 * col);
-        QCoreApplication::processEvents();
+        eventloop::letRun();
 
         auto *fixedRows = grid->findChild<QTableView *>(QStringLiteral("frozenRows"));
         QVERIFY(fixedRows);
@@ -924,7 +924,7 @@ private slots:
         grid->setCellFontBold(row, 0, bold);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QCoreApplication::processEvents();
+        eventloop::letRun();
         const QStringList cut = cuttexts::find(window);
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
     }
@@ -946,13 +946,13 @@ private slots:
         QVERIFY(grid.columnWidth(0) > textWidth);
 
         grid.setTextMatrix(1, 0, wide + wide);
-        QCoreApplication::processEvents();
+        eventloop::letRun();
         QVERIFY(grid.columnWidth(0) > 2 * textWidth);
         grid.setRows(2);
-        QCoreApplication::processEvents();
+        eventloop::letRun();
         QVERIFY(grid.columnWidth(0) > 2 * textWidth);
         grid.setTextMatrix(1, 0, QString());
-        QCoreApplication::processEvents();
+        eventloop::letRun();
         QCOMPARE(grid.columnWidth(0), 20);
     }
 
@@ -981,7 +981,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&grid));
         for (int col = 0; col < 3; ++col)
             grid.setColWidth(col, twips);
-        QCoreApplication::processEvents();
+        eventloop::letRun();
         const int least = twips::toPixelsX(twips);
         int total = 0;
         for (int col = 0; col < 3; ++col) {
@@ -1476,7 +1476,7 @@ private slots:
         QVERIFY(afterEdits.isEmpty());
 
         grid->setCurrentCell(3, 1); // leaving the cell is refused too
-        QCoreApplication::processEvents();
+        eventloop::letRun();
         QVERIFY(grid->isEditing());
         QCOMPARE(QPoint(grid->Col(), grid->Row()), QPoint(1, 2));
 
@@ -1526,7 +1526,7 @@ private slots:
         QCOMPARE(validations, 1);
         QVERIFY(grid->isEditing());
         QCOMPARE(grid->TextMatrix(1, 1), QStringLiteral("1.1"));
-        QCoreApplication::processEvents();
+        eventloop::letRun();
         QCOMPARE(QPoint(grid->Col(), grid->Row()), QPoint(1, 1)); // back on the edited cell
     }
 
@@ -1540,7 +1540,7 @@ private slots:
         QVERIFY(editor);
         editor->setText(QStringLiteral("changed"));
         QTest::keyClick(editor, Qt::Key_Escape);
-        QCoreApplication::processEvents();
+        eventloop::letRun();
         QVERIFY(!grid->isEditing());
         QCOMPARE(grid->TextMatrix(1, 1), QStringLiteral("1.1"));
         QCOMPARE(events, 0);
@@ -1575,7 +1575,7 @@ private slots:
         QCOMPARE(changes, 1);
         QCOMPARE(grid->EditText(), QStringLiteral("Off"));
         grid->setCurrentCell(2, 1); // leaving the cell stores the choice
-        QCoreApplication::processEvents();
+        eventloop::letRun();
         QCOMPARE(grid->TextMatrix(1, 1), QStringLiteral("Off"));
         QVERIFY(openEditor(*grid, 2, 1)); // a row without choices edits as text
     }
@@ -1619,7 +1619,7 @@ private slots:
         QVERIFY(grid->isEditing());
         QCOMPARE(events, QStringList{"got"});
         other->setFocus();
-        QCoreApplication::processEvents();
+        eventloop::letRun();
         QCOMPARE(events, (QStringList{"got", "lost"}));
     }
 
@@ -1659,7 +1659,7 @@ private slots:
             QVERIFY(!grid->isEditing());
             QCOMPARE(grid->TextMatrix(1, 1), QString());
         }
-        QCoreApplication::processEvents();
+        eventloop::letRun();
         QCOMPARE(events, heard);
     }
 

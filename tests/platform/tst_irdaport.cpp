@@ -128,7 +128,7 @@ void tst_IrdaPort::blockModeWritesBlockDataIntoImage()
     // The reply comes in two pieces; only its whole data is announced, once.
     const QByteArray reply = instrumentframes::blockReply(10, blockData());
     ir.pty.write(reply.left(100));
-    QTest::qWait(50);
+    QTRY_COMPARE(ir.port.BlockReplyCount(), 100);
     QVERIFY(ir.events.isEmpty());
     ir.pty.write(reply.mid(100));
     QTRY_COMPARE(ir.events, QList<int>{IrdaPort::EvReceive});

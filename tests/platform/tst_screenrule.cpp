@@ -9,9 +9,11 @@
 #include "platform/ScreenRule.h"
 #include "platform/ScrollingClient.h"
 
+#include "support/EventLoop.h"
 #include "support/TestMain.h"
 
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <QtTest>
@@ -41,10 +43,6 @@ struct Step
     QRect rect;
     int screen = 0;
 };
-
-// Longer than the rule waits for the window manager's restore to end: its wait, and a margin for
-// the lateness of its timer.
-constexpr int kRestoreSettledMs = place::kWindowManagerDoneMs + 150;
 
 constexpr int kLarge = 0;
 constexpr int kSmall = 1;
@@ -109,11 +107,16 @@ Story maximisedAndRestored(int times)
     return story;
 }
 
-// Lets the program take what the window system told it and settle what it settles afterwards.
-void letRun()
+// Whether the rule takes the panels as the window system tells them: until Step::PanelsUntold.
+bool panelsTold = true;
+
+// Whether the application hands out a tick of the rule's wait for the window manager's restore to
+// end: a single shot of place::kWindowManagerDoneMs.
+bool restoreWaitTick(const QObject *receiver, const QEvent *event)
 {
-    for (int k = 0; k < 4; ++k)
-        QCoreApplication::processEvents();
+    const auto *timer = qobject_cast<const QTimer *>(receiver);
+    return event->type() == QEvent::Timer && timer && timer->isSingleShot()
+           && timer->interval() == place::kWindowManagerDoneMs;
 }
 
 } // namespace
@@ -131,7 +134,7 @@ private slots:
 
 private:
     // The window system's report of a window's place, as a window manager's configure reaches the
-    // program (not yet taken: letRun).
+    // program (not yet taken: eventloop::letRun).
     static void configure(QWidget &window, const QRect &inside);
     static void run(QWidget &window, const Step &step);
 };
@@ -139,12 +142,13 @@ private:
 void TestScreenRule::cleanup()
 {
     place::InstallScreenRule();
+    panelsTold = true;
     const QList<QScreen *> screens = QGuiApplication::screens();
     const QRect large(0, 0, 1920, 1080);
     const QRect small(1920, 0, 1024, 768);
     QWindowSystemInterface::handleScreenGeometryChange(screens[kLarge], large, large);
     QWindowSystemInterface::handleScreenGeometryChange(screens[kSmall], small, small);
-    letRun();
+    eventloop::letRun();
 }
 
 void TestScreenRule::configure(QWidget &window, const QRect &inside)
@@ -179,13 +183,16 @@ void TestScreenRule::run(QWidget &window, const Step &step)
         // the old size last, unless the program asked for a place meanwhile, which then stands.
         const QRect normal = window.normalGeometry();
         const QRect between(normal.topLeft(), window.size());
+        eventloop::HandedEvents restoreWaitTicks(restoreWaitTick);
         QWindowSystemInterface::handleWindowStateChanged(window.windowHandle(), Qt::WindowNoState);
         configure(window, between);
-        letRun();
+        eventloop::letRun();
         const QRect asked = window.windowHandle()->handle()->geometry();
         configure(window, asked != between ? asked : normal);
-        // The window manager is done once it has given no place for a while.
-        QTest::qWait(kRestoreSettledMs);
+        // The rule takes the window manager as done once it has given no place for a while (where
+        // the panels are told): the tick of its wait.
+        if (panelsTold)
+            QTRY_VERIFY(restoreWaitTicks.count() > 0);
         break;
     }
     case Step::WindowManager:
@@ -198,9 +205,12 @@ void TestScreenRule::run(QWidget &window, const Step &step)
         QWindowSystemInterface::handleScreenGeometryChange(screens[step.screen], area, area);
         break;
     }
-    case Step::PanelsUntold: place::InstallScreenRule(place::Panels::Untold); break;
+    case Step::PanelsUntold:
+        place::InstallScreenRule(place::Panels::Untold);
+        panelsTold = false;
+        break;
     }
-    letRun();
+    eventloop::letRun();
 }
 
 void TestScreenRule::windowOnItsScreen_data()

@@ -4,6 +4,7 @@
 // contents under the pointer.
 
 #include "platform/ScrollingClient.h"
+#include "support/EventLoop.h"
 #include "support/TestMain.h"
 #include "support/WindowSystemInput.h"
 
@@ -68,12 +69,6 @@ struct ScrolledWindow
     }
 };
 
-void letRun()
-{
-    for (int k = 0; k < 3; ++k)
-        QCoreApplication::processEvents();
-}
-
 } // namespace
 
 Q_DECLARE_METATYPE(Action)
@@ -116,7 +111,7 @@ void TestScrollingClient::viewFollowsTheKeyboardOnly()
     if (action != Action::ClickGreysTheButton) {
         QWidget *holder = action == Action::PageHidden ? static_cast<QWidget *>(shown.field) : shown.buttons[0];
         windowsystem::click(*holder);
-        letRun();
+        eventloop::letRun();
         QCOMPARE(QApplication::focusWidget(), holder);
     }
     const int scrolledTo = shown.scroller->verticalScrollBar()->value();
@@ -127,7 +122,7 @@ void TestScrollingClient::viewFollowsTheKeyboardOnly()
     case Action::PageHidden: shown.page->hide(); break;
     case Action::Tab: windowsystem::key(shown.window, Qt::Key_Tab); break;
     }
-    letRun();
+    eventloop::letRun();
 
     QCOMPARE(QApplication::focusWidget(), target);
     QCOMPARE(shown.inView(target), followed);

@@ -2,9 +2,6 @@
 #include "support/ModemLines.h"
 #include "support/PseudoTerminal.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QThread>
 #include <QTimer>
 #include <QtTest>
 
@@ -68,13 +65,7 @@ struct PortOnPseudoTerminal
     QByteArray sent(int count)
     {
         QByteArray bytes;
-        QElapsedTimer clock;
-        clock.start();
-        while (bytes.size() < count && clock.elapsed() < 5000) {
-            QCoreApplication::processEvents();
-            bytes += pty.readAvailable();
-            QThread::msleep(1);
-        }
+        (void)QTest::qWaitFor([&] { return (bytes += pty.readAvailable()).size() >= count; }, 5000);
         return bytes;
     }
 };
@@ -295,12 +286,7 @@ void tst_SerialPort::dataReachesLinkWaitingInNestedLoop()
         }
         // The link waits for its reply inside the handler of the first receive event.
         line.pty.write("second");
-        QElapsedTimer clock;
-        clock.start();
-        while (!line.received.contains("second") && clock.elapsed() < 5000) {
-            QCoreApplication::processEvents();
-            QThread::msleep(1);
-        }
+        (void)QTest::qWaitFor([&line] { return line.received.contains("second"); }, 5000);
         receivedWhileWaiting = line.received;
         --depth;
     });

@@ -1,8 +1,9 @@
 // The system's requests that the program end: each end signal, and the session manager's end (a
 // request to quit sent to the application), is noted at once and told once from the event loop,
-// and from then on the program's modal windows are answered as their Escape answers them; a signal
-// ignored when the program started stays ignored, and once the watch goes each signal is as it was
-// before.
+// also a signal that came before the watch was made, and from then on the program's modal windows
+// are answered as their Escape answers them. The requests that a session's end brings one after the
+// other are one end; only the same signal again ends the program at once. A signal ignored when the
+// program started stays ignored, and once the signals are given back each is as it was before.
 
 #include "platform/SystemEnd.h"
 
@@ -13,6 +14,9 @@
 #include <QTimer>
 
 #include <csignal>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -61,12 +65,17 @@ class tst_SystemEnd : public QObject
 private slots:
     void eachEndSignalIsToldOnce_data();
     void eachEndSignalIsToldOnce();
+    void signalBeforeTheWatchIsToldByIt();
     void sessionManagersEndIsToldOnce();
+    void sessionsEndIsOneEnd_data();
+    void sessionsEndIsOneEnd();
+    void onlyTheSameSignalAgainEndsAtOnce_data();
+    void onlyTheSameSignalAgainEndsAtOnce();
     void endReachesWhatJoinsLate_data();
     void endReachesWhatJoinsLate();
     void modalWindowsAreAnsweredFromTheRequestOn();
     void ignoredSignalStaysIgnored();
-    void signalsAreAsBeforeOnceTheWatchGoes();
+    void signalsAreAsBeforeOnceGivenBack();
 };
 
 void tst_SystemEnd::eachEndSignalIsToldOnce_data()
@@ -83,7 +92,8 @@ void tst_SystemEnd::eachEndSignalIsToldOnce()
 {
     QFETCH(int, number);
     QVERIFY(!systemend::Requested());
-    systemend::Watch watch;
+    const systemend::EndSignals endSignals;
+    systemend::Watch watch(endSignals);
     const QSignalSpy told(&watch, &systemend::Watch::endRequested);
     QVERIFY(!systemend::Requested());
     ::raise(number);
@@ -95,13 +105,29 @@ void tst_SystemEnd::eachEndSignalIsToldOnce()
     QCOMPARE(told.count(), 1);
 }
 
+// A signal that comes as the program starts, before its application and the watch are made, is
+// noted at once and told by the watch once it is made, from the event loop.
+void tst_SystemEnd::signalBeforeTheWatchIsToldByIt()
+{
+    const systemend::EndSignals endSignals;
+    ::raise(SIGTERM);
+    QVERIFY(systemend::Requested());
+    systemend::Watch watch(endSignals);
+    const QSignalSpy told(&watch, &systemend::Watch::endRequested);
+    QCOMPARE(told.count(), 0);
+    QVERIFY(QTest::qWaitFor([&told] { return told.count() > 0; }, kPatienceMs));
+    QTest::qWait(3 * ModalEscape::kLookMs);
+    QCOMPARE(told.count(), 1);
+}
+
 // The session manager's end reaches the application as a request to quit, which the toolkit sends
 // it: told as a signal is, from the event loop, never inside the session manager's call. The test
 // keeps the request from the application itself, which would end the test program.
 void tst_SystemEnd::sessionManagersEndIsToldOnce()
 {
     KeptFromTheApplication kept(QEvent::Quit);
-    systemend::Watch watch;
+    const systemend::EndSignals endSignals;
+    systemend::Watch watch(endSignals);
     const QSignalSpy told(&watch, &systemend::Watch::endRequested);
     QEvent quit(QEvent::Quit);
     QCoreApplication::sendEvent(QCoreApplication::instance(), &quit);
@@ -112,6 +138,97 @@ void tst_SystemEnd::sessionManagersEndIsToldOnce()
     QTest::qWait(3 * ModalEscape::kLookMs);
     QCOMPARE(told.count(), 1);
     QCOMPARE(kept.count(), 2);
+}
+
+// How a request comes.
+enum class Request { SessionManager, Sigterm, Sighup, Sigint };
+
+namespace {
+
+void send(Request request)
+{
+    switch (request) {
+    case Request::SessionManager: {
+        QEvent quit(QEvent::Quit);
+        QCoreApplication::sendEvent(QCoreApplication::instance(), &quit);
+        break;
+    }
+    case Request::Sigterm: ::raise(SIGTERM); break;
+    case Request::Sighup: ::raise(SIGHUP); break;
+    case Request::Sigint: ::raise(SIGINT); break;
+    }
+}
+
+} // namespace
+
+void tst_SystemEnd::sessionsEndIsOneEnd_data()
+{
+    QTest::addColumn<QList<Request>>("requests");
+    QTest::newRow("the session manager's end, then SIGTERM")
+        << QList<Request>{Request::SessionManager, Request::Sigterm};
+    QTest::newRow("the session manager's end, then SIGHUP (a terminal closed)")
+        << QList<Request>{Request::SessionManager, Request::Sighup};
+    QTest::newRow("the session manager's end, then SIGTERM and SIGHUP")
+        << QList<Request>{Request::SessionManager, Request::Sigterm, Request::Sighup};
+    QTest::newRow("SIGTERM, then SIGHUP") << QList<Request>{Request::Sigterm, Request::Sighup};
+    QTest::newRow("SIGHUP, then SIGTERM") << QList<Request>{Request::Sighup, Request::Sigterm};
+}
+
+// A session that ends asks one after the other (its manager's end, then SIGTERM to the processes
+// still there, with SIGHUP to those of the terminals it closes): one end, told once, which goes on to
+// its own end; the program is not ended at once. The test keeps the request to quit from the
+// application itself, which would end the test program.
+void tst_SystemEnd::sessionsEndIsOneEnd()
+{
+    QFETCH(QList<Request>, requests);
+    KeptFromTheApplication kept(QEvent::Quit);
+    const systemend::EndSignals endSignals;
+    systemend::Watch watch(endSignals);
+    const QSignalSpy told(&watch, &systemend::Watch::endRequested);
+    for (const Request request : std::as_const(requests))
+        send(request);
+    QVERIFY(systemend::Requested());
+    QVERIFY(QTest::qWaitFor([&told] { return told.count() > 0; }, kPatienceMs));
+    QTest::qWait(3 * ModalEscape::kLookMs);
+    QCOMPARE(told.count(), 1);
+}
+
+void tst_SystemEnd::onlyTheSameSignalAgainEndsAtOnce_data()
+{
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("second");
+    QTest::addColumn<int>("endedBy"); // 0: the process went on to its own end
+    QTest::newRow("SIGTERM twice") << SIGTERM << SIGTERM << SIGTERM;
+    QTest::newRow("SIGHUP twice") << SIGHUP << SIGHUP << SIGHUP;
+    QTest::newRow("Ctrl+C twice") << SIGINT << SIGINT << SIGINT;
+    QTest::newRow("SIGTERM, then SIGHUP") << SIGTERM << SIGHUP << 0;
+    QTest::newRow("Ctrl+C, then SIGTERM") << SIGINT << SIGTERM << 0;
+}
+
+// In a process of its own, which knows nothing of the toolkit: the same signal again ends it at once,
+// as the signal ends a process by default; another does not.
+void tst_SystemEnd::onlyTheSameSignalAgainEndsAtOnce()
+{
+    QFETCH(int, first);
+    QFETCH(int, second);
+    QFETCH(int, endedBy);
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        // Only calls safe between fork and exec: the signals taken, the two sent, then the end.
+        const systemend::EndSignals endSignals;
+        ::raise(first);
+        ::raise(second);
+        ::_exit(0);
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    if (endedBy == 0) {
+        QVERIFY2(WIFEXITED(status) && WEXITSTATUS(status) == 0, qPrintable(QString::number(status)));
+    } else {
+        QVERIFY2(WIFSIGNALED(status), qPrintable(QString::number(status)));
+        QCOMPARE(WTERMSIG(status), endedBy);
+    }
 }
 
 // When what takes the end joins the watch.
@@ -130,7 +247,8 @@ void tst_SystemEnd::endReachesWhatJoinsLate_data()
 void tst_SystemEnd::endReachesWhatJoinsLate()
 {
     QFETCH(Joins, joins);
-    systemend::Watch watch;
+    const systemend::EndSignals endSignals;
+    systemend::Watch watch(endSignals);
     const QSignalSpy told(&watch, &systemend::Watch::endRequested);
     QObject taker;
     int taken = 0;
@@ -152,7 +270,8 @@ void tst_SystemEnd::endReachesWhatJoinsLate()
 // comes up as the program winds down.
 void tst_SystemEnd::modalWindowsAreAnsweredFromTheRequestOn()
 {
-    systemend::Watch watch;
+    const systemend::EndSignals endSignals;
+    systemend::Watch watch(endSignals);
     QDialog up;
     QTimer::singleShot(0, &watch, [&watch] { ::raise(SIGTERM); });
     QTimer::singleShot(kPatienceMs, &up, [&up] { up.done(QDialog::Accepted); });
@@ -171,7 +290,7 @@ void tst_SystemEnd::ignoredSignalStaysIgnored()
     struct sigaction before = {};
     ::sigaction(SIGHUP, &ignored, &before);
     {
-        systemend::Watch watch;
+        const systemend::EndSignals endSignals;
         QVERIFY(disposition(SIGHUP) == SIG_IGN);
         ::raise(SIGHUP);
         QVERIFY(!systemend::Requested());
@@ -179,12 +298,12 @@ void tst_SystemEnd::ignoredSignalStaysIgnored()
     ::sigaction(SIGHUP, &before, nullptr);
 }
 
-void tst_SystemEnd::signalsAreAsBeforeOnceTheWatchGoes()
+void tst_SystemEnd::signalsAreAsBeforeOnceGivenBack()
 {
     for (const int number : {SIGTERM, SIGHUP, SIGINT}) {
         const auto before = disposition(number);
         {
-            const systemend::Watch watch;
+            const systemend::EndSignals endSignals;
             QVERIFY(disposition(number) != before);
         }
         QVERIFY(disposition(number) == before);

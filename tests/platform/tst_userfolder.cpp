@@ -2,8 +2,7 @@
 // the user's alone; else "kvdorin" in the first of the user's cache folders ($XDG_CACHE_HOME, then
 // ~/.cache) that is the user's own, made the user's alone (mode 0700), whatever the temporary
 // folder; never a folder another user made, owns or can empty, never a path in the working
-// directory, and nothing made in a cache folder passed over. The toolkit's settings lie there, in a
-// folder of mode 0700, or where the toolkit keeps them by default when there is none.
+// directory, and nothing made in a cache folder passed over nor in a home of no absolute path.
 
 #include "platform/UserFolder.h"
 #include "support/ChangedEnvironment.h"
@@ -13,7 +12,6 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -125,8 +123,6 @@ private slots:
     void aFolderOfTheUsersOwnIsFound();
     void aFolderNotTheUsersAloneIsRefused_data();
     void aFolderNotTheUsersAloneIsRefused();
-    void toolkitSettingsLieInTheUsersOwnFolder_data();
-    void toolkitSettingsLieInTheUsersOwnFolder();
 
 private:
     QString path(const QString &name) const { return QDir(m_root->path()).filePath(name); }
@@ -187,8 +183,6 @@ void TestUserFolder::init()
 void TestUserFolder::cleanup()
 {
     m_environment.reset();
-    // The rule as the test program's start installed it.
-    userfolder::InstallToolkitSettings(userfolder::Prepare());
     QDir::setCurrent(m_startedIn);
     m_start.reset();
     m_root.reset();
@@ -406,7 +400,7 @@ void TestUserFolder::aFolderOfTheUsersOwnIsFound()
 
     const userfolder::Folder found = userfolder::Prepare();
 
-    QCOMPARE(found.problem, QString());
+    QVERIFY(found.refused.isEmpty());
     QCOMPARE(found.path, path(expected));
     QCOMPARE(modeOf(QFileInfo(found.path).canonicalFilePath()), mode_t(0700));
     for (const QString &folder : std::as_const(made))
@@ -428,7 +422,7 @@ void TestUserFolder::aFolderNotTheUsersAloneIsRefused_data()
     QTest::addColumn<Home>("home");
     QTest::addColumn<Before>("before");
     QTest::addColumn<QStringList>("tried");  // the folders named in the problem, "<root>" the root
-    QTest::addColumn<QList<int>>("errors");  // what the system says of each
+    QTest::addColumn<QList<int>>("errors");  // what the system says of each; 0: no absolute path
     QTest::addColumn<QString>("passedOver"); // a folder under the root that stays as it was; empty: none
     const QString inCache = QStringLiteral("<root>/home/.cache/kvdorin");
     QTest::newRow("a link in its place") << Cache::Unset << Home::Own << Before::Link << QStringList{inCache}
@@ -440,7 +434,7 @@ void TestUserFolder::aFolderNotTheUsersAloneIsRefused_data()
         << QStringLiteral("home/.cache/kvdorin");
     QTest::newRow("a home and a cache folder of relative paths")
         << Cache::Relative << Home::Relative << Before::Nothing
-        << QStringList{QStringLiteral("relative-home/.cache/kvdorin")} << QList<int>{ENOENT} << QString();
+        << QStringList{QStringLiteral("relative-home/.cache/kvdorin")} << QList<int>{0} << QString();
     QTest::newRow("HOME unset") << Cache::Unset << Home::Unset << Before::Nothing
                                 << QStringList{QStringLiteral("/.cache/kvdorin")} << QList<int>{EACCES} << QString();
     QTest::newRow("a home of \"/\"") << Cache::Unset << Home::Root << Before::Nothing
@@ -486,58 +480,13 @@ void TestUserFolder::aFolderNotTheUsersAloneIsRefused()
     }
 
     QCOMPARE(found->path, QString());
+    const QString notAbsolute = QStringLiteral("no absolute path");
     QStringList problems;
     for (qsizetype k = 0; k < tried.size(); ++k)
         problems << QStringLiteral("%1: %2").arg(QString(tried[k]).replace(QLatin1String("<root>"), m_root->path()),
-                                                 systemText(errors[k]));
-    QCOMPARE(found->problem, problems.join(QLatin1Char('\n')));
+                                                 errors[k] == 0 ? notAbsolute : systemText(errors[k]));
+    QCOMPARE(userfolder::Problem(found->refused, notAbsolute), problems.join(QLatin1Char('\n')));
     QCOMPARE(look(passedOver), passedOverBefore);
-    QCOMPARE(workingDirectory(), workingBefore);
-}
-
-void TestUserFolder::toolkitSettingsLieInTheUsersOwnFolder_data()
-{
-    QTest::addColumn<Runtime>("runtime");
-    QTest::addColumn<bool>("leftByAnEarlierVersion"); // the toolkit's folder there, mode 0755
-    QTest::addColumn<Home>("home");
-    QTest::addColumn<QString>("expected"); // the settings' folder, under the root
-    QTest::addColumn<bool>("madePrivate"); // made the user's alone
-    QTest::newRow("in the runtime folder")
-        << Runtime::Own << false << Home::Own << QStringLiteral("runtime/kvdorin-toolkit") << true;
-    QTest::newRow("in the runtime folder, left open by an earlier version")
-        << Runtime::Own << true << Home::Own << QStringLiteral("runtime/kvdorin-toolkit") << true;
-    QTest::newRow("no runtime folder") << Runtime::Unset << false << Home::Own
-                                       << QStringLiteral("home/.cache/kvdorin/kvdorin-toolkit") << true;
-    QTest::newRow("no folder of the user's own")
-        << Runtime::Unset << false << Home::File << QStringLiteral("config") << false;
-}
-
-// Installed with the folder prepared, the rule puts the toolkit's settings where the user's own
-// folder is, in a folder only the user can reach, and they are written there; without such a
-// folder, where the toolkit keeps them by default. Nothing of them lies in the working directory.
-void TestUserFolder::toolkitSettingsLieInTheUsersOwnFolder()
-{
-    QFETCH(Runtime, runtime);
-    QFETCH(bool, leftByAnEarlierVersion);
-    QFETCH(Home, home);
-    QFETCH(QString, expected);
-    QFETCH(bool, madePrivate);
-    QVERIFY(layOut(runtime, Cache::Unset, home, Before::Nothing));
-    if (leftByAnEarlierVersion)
-        QVERIFY(makeFolder(path(expected), 0755));
-    const QStringList workingBefore = workingDirectory();
-
-    userfolder::InstallToolkitSettings(userfolder::Prepare());
-    {
-        QSettings toolkit(QSettings::UserScope, QStringLiteral("QtProject"));
-        toolkit.setValue(QStringLiteral("FileDialog/lastVisited"), QStringLiteral("file:///data"));
-        toolkit.sync();
-        QCOMPARE(toolkit.status(), QSettings::NoError);
-        QCOMPARE(QFileInfo(toolkit.fileName()).absolutePath(), path(expected));
-        QVERIFY(QFileInfo::exists(toolkit.fileName()));
-    }
-    if (madePrivate)
-        QCOMPARE(modeOf(path(expected)), mode_t(0700));
     QCOMPARE(workingDirectory(), workingBefore);
 }
 

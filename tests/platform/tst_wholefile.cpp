@@ -1,6 +1,7 @@
 #include "platform/WholeFile.h"
 
 #include "support/FileSizeLimit.h"
+#include "support/SpecialFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -54,6 +55,37 @@ private slots:
         QCOMPARE(contents(file), QByteArray("secONd+tail"));
         QVERIFY(wholefile::write(file, "third"));
         QCOMPARE(contents(file), QByteArray("third"));
+    }
+
+    void writesOwnFileInItsPlaceOnly_data()
+    {
+        QTest::addColumn<bool>("link"); // a link to a file elsewhere at the path, else a named pipe
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("a link to a file elsewhere") << true << QStringLiteral("Is a symbolic link");
+        QTest::newRow("a named pipe") << false << QStringLiteral("Is a named pipe");
+    }
+
+    // A file written whole beside the data (a trend file under its temporary name) is the program's
+    // own: a link in its place is not written through, and a named pipe is not waited on. Both stay
+    // as they were, and so does the file a link leads to.
+    void writesOwnFileInItsPlaceOnly()
+    {
+        QFETCH(bool, link);
+        QFETCH(QString, reason);
+        const QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("LOG1_T1_L1.Dat.pending"));
+        const QString elsewhere = dir.filePath(QStringLiteral("elsewhere.bin"));
+        put(elsewhere, "elsewhere");
+        if (link)
+            QVERIFY(QFile::link(elsewhere, file));
+        else
+            QVERIFY(specialfiles::make(specialfiles::Kind::NamedPipe, file));
+
+        QString error;
+        QVERIFY(!wholefile::write(file, "samples", &error));
+        QCOMPARE(error, reason);
+        QCOMPARE(contents(elsewhere), QByteArray("elsewhere"));
+        QVERIFY(link ? QFileInfo(file).isSymLink() : specialfiles::isThere(specialfiles::Kind::NamedPipe, file));
     }
 
     // Each file answers for itself: one that cannot be opened is named with the system's reason,

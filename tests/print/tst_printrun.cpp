@@ -1,4 +1,5 @@
 #include "PrintRecords.h"
+#include "support/EventLoop.h"
 #include "support/FileSizeLimit.h"
 #include "support/PdfFile.h"
 #include "support/TestMain.h"
@@ -465,7 +466,7 @@ void TestPrintRun::windowRepaintsUnderTheWaitPointer()
     window.resize(300, 200);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QCoreApplication::processEvents();
+    eventloop::letRun();
     window.pointers.clear();
     window.update();
     m_script->answer(0);

@@ -96,7 +96,7 @@ void startAgain()
     dao::Database db(Globals::DatabasePath);
     const trendfiles::TidyOutcome settled = trendfiles::Tidy(db);
     QCOMPARE(settled.unreadRow, QString());
-    QCOMPARE(settled.leadingOut.count + settled.noTrendFile.count, 0);
+    QCOMPARE(settled.unusable.leadingOut.count + settled.unusable.noTrendFile.count, 0);
     QVERIFY(settled.setAside.isEmpty());
 }
 

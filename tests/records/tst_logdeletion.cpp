@@ -1,3 +1,4 @@
+#include "BindMount.h"
 #include "RecordsFixture.h"
 #include "core/DatabaseSchema.h"
 #include "core/TextResources.h"
@@ -13,6 +14,9 @@
 #include <QTest>
 
 #include <functional>
+#include <optional>
+
+#include <unistd.h>
 
 using loghead::Filter;
 
@@ -98,6 +102,15 @@ QList<qint32> seqNosOf(const QList<StoredLog> &logs)
 
 Q_DECLARE_METATYPE(Deletion)
 
+// How a log that stays reaches the trend file of a deleted log.
+enum class Reach {
+    LinkedMonth,       // through its month folder, a link to the deleted log's
+    MountedMonth,      // through its month folder, mounted over the deleted log's
+    StayingFileLinked, // its trend file is a link to the deleted log's
+    SecondName,        // its trend file is a second name of the deleted log's (a hard link)
+};
+Q_DECLARE_METATYPE(Reach)
+
 class tst_LogDeletion : public QObject
 {
     Q_OBJECT
@@ -119,8 +132,8 @@ private slots:
     void badDataFolderRefusesTheModel_data();
     void badDataFolderRefusesTheModel();
     void undeletableFileIsNamed();
-    void fileALogThatStaysNamesThroughALinkStays_data();
-    void fileALogThatStaysNamesThroughALinkStays();
+    void fileALogThatStaysReachesStays_data();
+    void fileALogThatStaysReachesStays();
     void failureAfterTheCommitIsNoFailureOfTheDeletion_data();
     void failureAfterTheCommitIsNoFailureOfTheDeletion();
     void manyLogsAreDurableOnlyAtTheCommit_data();
@@ -441,32 +454,63 @@ void tst_LogDeletion::badDataFolderRefusesTheModel()
     verifyStored(seqNosOf(m_logs));
 }
 
-// A trend file that cannot be removed (here a folder stands in its place) does not hold the
-// deletion back; it is named.
-void tst_LogDeletion::fileALogThatStaysNamesThroughALinkStays_data()
+void tst_LogDeletion::fileALogThatStaysReachesStays_data()
 {
+    QTest::addColumn<Reach>("reach");
     QTest::addColumn<QList<qint32>>("deleted");
     QTest::addColumn<bool>("fileStays");
-    QTest::newRow("the log of the linked month") << QList<qint32>{1} << true;
-    QTest::newRow("both logs") << QList<qint32>{1, 2} << false;
+    for (const auto &[reach, name] : {std::pair{Reach::LinkedMonth, "a linked month"},
+                                      {Reach::MountedMonth, "a month mounted over another"},
+                                      {Reach::StayingFileLinked, "the file of the log that stays a link to it"},
+                                      {Reach::SecondName, "the file of the log that stays a second name of it"}}) {
+        QTest::addRow("%s, the log of the file deleted", name) << reach << QList<qint32>{1} << true;
+        QTest::addRow("%s, both logs deleted", name) << reach << QList<qint32>{1, 2} << false;
+    }
 }
 
-// A month folder linked to another (24/05 to 24/02) makes one file the trend file of two logs of the
-// same name, kind and number, one in each month: the file goes only with the last of them, and the
-// deletion leaves no note of it.
-void tst_LogDeletion::fileALogThatStaysNamesThroughALinkStays()
+// A trend file that a log which stays reaches by another path goes only with the last log that
+// reaches it, and the deletion leaves no note of it: a month folder linked to another or mounted
+// over it (24/05 over 24/02) makes one file the trend file of two logs of the same name, kind and
+// number, one in each month; a trend file that is a link to another log's, or a second name of it,
+// makes one file that log's too.
+void tst_LogDeletion::fileALogThatStaysReachesStays()
 {
+    QFETCH(Reach, reach);
     QFETCH(QList<qint32>, deleted);
     QFETCH(bool, fileStays);
-    store({StoredLog(1, LogType::IntervalTrend).withMonth(QStringLiteral("05/24")).withNames(QStringLiteral("SAME")),
-           StoredLog(2, LogType::IntervalTrend).withMonth(QStringLiteral("02/24")).withNames(QStringLiteral("SAME"))});
+    const bool monthReach = reach == Reach::LinkedMonth || reach == Reach::MountedMonth;
+    store({StoredLog(1, LogType::IntervalTrend)
+               .withMonth(monthReach ? QStringLiteral("05/24") : QStringLiteral("02/24"))
+               .withNames(monthReach ? QStringLiteral("SAME") : QStringLiteral("DELETED")),
+           StoredLog(2, LogType::IntervalTrend)
+               .withMonth(QStringLiteral("02/24"))
+               .withNames(monthReach ? QStringLiteral("SAME") : QStringLiteral("STAYS"))});
     dao::Database db(Globals::DatabasePath);
-    db.execute(QStringLiteral("UPDATE Log_head SET LogNo = 1"));
     QDir data(Globals::DataFolder);
-    const QString file = data.filePath(QStringLiteral("24/02/SAME_T1_L1.Dat"));
-    QVERIFY(data.rename(QStringLiteral("24/02/SAME_T1_L2.Dat"), file));
-    QVERIFY(QDir(data.filePath(QStringLiteral("24/05"))).removeRecursively());
-    QVERIFY(QFile::link(QStringLiteral("02"), data.filePath(QStringLiteral("24/05"))));
+    // The file of log 1, which log 2 reaches.
+    QString file = StoredLogs::trendFile(m_logs.constFirst());
+    std::optional<BindMount> mounted;
+    if (monthReach) {
+        db.execute(QStringLiteral("UPDATE Log_head SET LogNo = 1"));
+        file = data.filePath(QStringLiteral("24/02/SAME_T1_L1.Dat"));
+        QVERIFY(data.rename(QStringLiteral("24/02/SAME_T1_L2.Dat"), file));
+        QVERIFY(QDir(data.filePath(QStringLiteral("24/05"))).removeRecursively());
+        if (reach == Reach::LinkedMonth) {
+            QVERIFY(QFile::link(QStringLiteral("02"), data.filePath(QStringLiteral("24/05"))));
+        } else {
+            QVERIFY(data.mkdir(QStringLiteral("24/05")));
+            mounted.emplace(data.filePath(QStringLiteral("24/02")), data.filePath(QStringLiteral("24/05")));
+            if (!mounted->mounted())
+                QSKIP(qPrintable(mounted->why()));
+        }
+    } else {
+        const QString staying = StoredLogs::trendFile(m_logs.constLast());
+        QVERIFY(QFile::remove(staying));
+        if (reach == Reach::StayingFileLinked)
+            QVERIFY(QFile::link(QFileInfo(file).fileName(), staying));
+        else
+            QCOMPARE(::link(QFile::encodeName(file).constData(), QFile::encodeName(staying).constData()), 0);
+    }
 
     Filter filter;
     filter.serialNo = QStringLiteral("SN1");
@@ -475,10 +519,14 @@ void tst_LogDeletion::fileALogThatStaysNamesThroughALinkStays()
     const logdeletion::Outcome outcome = logdeletion::DeleteLogs(db, kModel, filter);
     QCOMPARE(outcome.filesLeft, QStringList());
     QCOMPARE(QFileInfo::exists(file), fileStays);
+    if (fileStays && !monthReach)
+        QVERIFY(QFileInfo::exists(StoredLogs::trendFile(m_logs.constLast())));
     QCOMPARE(StoredLogs::StoredSeqNos(Globals::DatabasePath), fileStays ? QList<qint32>{2} : QList<qint32>());
     QVERIFY(!QFileInfo::exists(data.filePath(QStringLiteral("Placed trend files.txt"))));
 }
 
+// A trend file that cannot be removed (here a folder stands in its place) does not hold the
+// deletion back; it is named.
 void tst_LogDeletion::undeletableFileIsNamed()
 {
     store({StoredLog(1, LogType::IntervalTrend).withSerial(QStringLiteral("SN1")),

@@ -3,18 +3,27 @@
 // noted and placed), what a start removes after a store that was cut short (only then), and what it
 // could not settle kept for the starts after it, whatever stores come between.
 
+#include "BindMount.h"
+#include "ParagraphSeparators.h"
 #include "RecordsFixture.h"
 #include "core/Globals.h"
 #include "platform/dao.h"
 #include "records/TrendFilePlacement.h"
 #include "records/TrendLog.h"
+#include "support/BenchMeasures.h"
+#include "support/SpecialFiles.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QTest>
 
+#include <functional>
 #include <optional>
+
+#include <unistd.h>
 
 namespace {
 
@@ -82,9 +91,36 @@ QByteArray listContent(const QString &name)
 // What the start finds a line of a list to be.
 enum class Line { File, LeadsOut, NoTrendFile };
 
+// What has the name a list is set aside under already.
+enum class Taken { Free, ListSetAside, LinkToNothing, LinkToFile };
+
+// Every file under `folder`, relative to it, with its bytes.
+QMap<QString, QByteArray> filesUnder(const QString &folder)
+{
+    QMap<QString, QByteArray> files;
+    for (QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+         it.hasNext();) {
+        const QString path = it.next();
+        files.insert(QDir(folder).relativeFilePath(path), RecordsFixture::readFile(path));
+    }
+    return files;
+}
+
+// How a stored log reaches a listed file by a path other than the list's.
+enum class Reach {
+    LinkedMonth,      // the list names it through a month folder that is a link to the stored log's
+    MountedMonth,     // the same through a month folder mounted over the stored log's
+    StoredFileLinked, // the stored log's trend file is a link to it
+    SecondName,       // the stored log's trend file is a second name of it (a hard link)
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(Line)
+Q_DECLARE_METATYPE(Reach)
+Q_DECLARE_METATYPE(Taken)
+Q_DECLARE_METATYPE(specialfiles::Kind)
+Q_DECLARE_METATYPE(std::function<void()>)
 
 class tst_TrendFilePlacement : public QObject
 {
@@ -105,12 +141,19 @@ private slots:
     void unsettledFilesOutlastImportsAndStarts();
     void startRemovesNothingOutsideTheDataFolder_data();
     void startRemovesNothingOutsideTheDataFolder();
-    void startKeepsWhatAStoredLogNamesThroughALink_data();
-    void startKeepsWhatAStoredLogNamesThroughALink();
+    void startKeepsWhatAStoredLogReaches_data();
+    void startKeepsWhatAStoredLogReaches();
     void unusableLinesAreCountedOnceAndShownShort_data();
     void unusableLinesAreCountedOnceAndShownShort();
     void listLargerThanAnyOfOursIsSetAsideUnread_data();
     void listLargerThanAnyOfOursIsSetAsideUnread();
+    void listThatIsNoFileIsNeitherWaitedOnNorRead_data();
+    void listThatIsNoFileIsNeitherWaitedOnNorRead();
+    void listIsWrittenInPlaceOfALink_data();
+    void listIsWrittenInPlaceOfALink();
+    void fileThatCannotBeRemovedStaysListed();
+    void settlingTakesMemoryInProportionToTheLists_data();
+    void settlingTakesMemoryInProportionToTheLists();
 
 private:
     std::optional<RecordsFixture> m_fixture;
@@ -372,43 +415,75 @@ void tst_TrendFilePlacement::startRemovesNothingOutsideTheDataFolder()
     }
     const bool removed = kind == Line::File;
     QCOMPARE(QFileInfo::exists(named), !removed);
-    QCOMPARE(outcome.leadingOut.count, kind == Line::LeadsOut ? 1 : 0);
-    QCOMPARE(outcome.noTrendFile.count, kind == Line::NoTrendFile ? 1 : 0);
+    QCOMPARE(outcome.unusable.leadingOut.count, kind == Line::LeadsOut ? 1 : 0);
+    QCOMPARE(outcome.unusable.noTrendFile.count, kind == Line::NoTrendFile ? 1 : 0);
     QCOMPARE(outcome.keptIn, QDir(Globals::DataFolder).filePath(kUnsettledListName));
     QCOMPARE(listContent(kUnsettledListName), removed ? QByteArray() : line + '\n');
     QVERIFY(!QFileInfo::exists(QDir(Globals::DataFolder).filePath(kListName)));
 }
 
-void tst_TrendFilePlacement::startKeepsWhatAStoredLogNamesThroughALink_data()
+void tst_TrendFilePlacement::startKeepsWhatAStoredLogReaches_data()
 {
-    // The listed file, in the month folder 24/03 that the list reaches through 24/05, a link to it.
-    QTest::addColumn<QString>("name");
+    QTest::addColumn<Reach>("reach");
+    QTest::addColumn<QString>("name"); // the listed file, in the month folder 24/03 (24/04 for a file's own reach)
     QTest::addColumn<bool>("kept");
-    QTest::newRow("a stored log's file") << QStringLiteral("NAMED_T1_L1.Dat") << true;
-    QTest::newRow("a file that a row which cannot be read may name") << QStringLiteral("UNREAD_T1_L7.Dat") << true;
-    QTest::newRow("a file that no stored log names") << QStringLiteral("OTHER_T1_L1.Dat") << false;
+    QTest::newRow("through a linked month: a stored log's file")
+        << Reach::LinkedMonth << QStringLiteral("NAMED_T1_L1.Dat") << true;
+    QTest::newRow("through a linked month: a file that a row which cannot be read may name")
+        << Reach::LinkedMonth << QStringLiteral("UNREAD_T1_L7.Dat") << true;
+    QTest::newRow("through a linked month: a file that no stored log reaches")
+        << Reach::LinkedMonth << QStringLiteral("OTHER_T1_L1.Dat") << false;
+    QTest::newRow("through a month mounted over another: a stored log's file")
+        << Reach::MountedMonth << QStringLiteral("NAMED_T1_L1.Dat") << true;
+    QTest::newRow("through a month mounted over another: a file that no stored log reaches")
+        << Reach::MountedMonth << QStringLiteral("OTHER_T1_L1.Dat") << false;
+    QTest::newRow("a stored log's file that is a link to the listed file")
+        << Reach::StoredFileLinked << QStringLiteral("LISTED_T1_L1.Dat") << true;
+    QTest::newRow("a second name of a stored log's file")
+        << Reach::SecondName << QStringLiteral("LISTED_T1_L1.Dat") << true;
 }
 
-// A month folder linked to another (24/05 to 24/03): a listed file reached through the link is the
-// file a stored log names through the other folder, and stays; the link gives no other file a way
-// past the stored logs, and none of theirs a way to go.
-void tst_TrendFilePlacement::startKeepsWhatAStoredLogNamesThroughALink()
+// A listed file that a stored log reaches by another path stays, whatever the path: a month folder
+// linked to another or mounted over it (24/05 over 24/03, the list naming 24/05), a stored log's
+// trend file that is a link to the listed file or a second name of it. The other path gives no
+// other file a way past the stored logs, and none of theirs a way to go.
+void tst_TrendFilePlacement::startKeepsWhatAStoredLogReaches()
 {
+    QFETCH(Reach, reach);
     QFETCH(QString, name);
     QFETCH(bool, kept);
     storeRow(QStringLiteral("NAMED"));
     storeRow(QStringLiteral("UNREAD"), QVariant(qint64(1) << 32));
     const QDir data(Globals::DataFolder);
-    const QString file = data.filePath(QStringLiteral("24/03/") + name);
+    const QString stored = data.filePath(QStringLiteral("24/03/NAMED_T1_L1.Dat"));
+    QVERIFY(data.mkpath(QStringLiteral("24/03")));
+    const bool monthReach = reach == Reach::LinkedMonth || reach == Reach::MountedMonth;
+    const QString file = data.filePath((monthReach ? QStringLiteral("24/03/") : QStringLiteral("24/04/")) + name);
     QVERIFY(writeFile(file));
-    QVERIFY(QFile::link(QStringLiteral("03"), data.filePath(QStringLiteral("24/05"))));
-    QVERIFY(writeList(kListName, "24/05/" + QFile::encodeName(name) + '\n'));
+    std::optional<BindMount> mounted;
+    switch (reach) {
+    case Reach::LinkedMonth: QVERIFY(QFile::link(QStringLiteral("03"), data.filePath(QStringLiteral("24/05")))); break;
+    case Reach::MountedMonth:
+        QVERIFY(data.mkpath(QStringLiteral("24/05")));
+        mounted.emplace(data.filePath(QStringLiteral("24/03")), data.filePath(QStringLiteral("24/05")));
+        if (!mounted->mounted())
+            QSKIP(qPrintable(mounted->why()));
+        break;
+    case Reach::StoredFileLinked: QVERIFY(QFile::link(QStringLiteral("../04/") + name, stored)); break;
+    case Reach::SecondName:
+        QCOMPARE(::link(QFile::encodeName(file).constData(), QFile::encodeName(stored).constData()), 0);
+        break;
+    }
+    const QByteArray listed = (monthReach ? "24/05/" : "24/04/") + QFile::encodeName(name);
+    QVERIFY(writeList(kListName, listed + '\n'));
 
     {
         dao::Database db(Globals::DatabasePath);
         trendfiles::Tidy(db);
     }
     QCOMPARE(QFileInfo::exists(file), kept);
+    if (!monthReach)
+        QCOMPARE(RecordsFixture::readFile(stored), QByteArray("samples"));
     QVERIFY(!QFileInfo::exists(data.filePath(kListName)));
 }
 
@@ -428,6 +503,13 @@ void tst_TrendFilePlacement::unusableLinesAreCountedOnceAndShownShort_data()
     for (int k = 0; k < 150; ++k)
         wideLine += "\xF0\x9F\x98\x80";
     QTest::newRow("characters beyond 16 bits, cut between them") << wideLine << wide + QChar(0x2026);
+    QTest::newRow("paragraph separators, shown by their code")
+        << paragraphseparators::line() << paragraphseparators::shown();
+    QTest::newRow("line breaks of Unicode, shown by their code")
+        << QStringLiteral("a\u2028b\u0085c").toUtf8() << QStringLiteral("a[U+2028]b[U+0085]c");
+    QTest::newRow("controls of the direction of text, shown by their code")
+        << QStringLiteral("\u202E24/03/\u2066x\u2069\u200F\u061C.txt").toUtf8()
+        << QStringLiteral("[U+202E]24/03/[U+2066]x[U+2069][U+200F][U+061C].txt");
 }
 
 // The lines of both lists that name nothing the start may touch are told by their number, each
@@ -447,40 +529,57 @@ void tst_TrendFilePlacement::unusableLinesAreCountedOnceAndShownShort()
         dao::Database db(Globals::DatabasePath);
         outcome = trendfiles::Tidy(db);
     }
-    QCOMPARE(outcome.noTrendFile.count, 2);
-    QCOMPARE(outcome.noTrendFile.first, shown);
-    QCOMPARE(outcome.leadingOut.count, 2);
-    QCOMPARE(outcome.leadingOut.first, QFile::decodeName(out));
+    QCOMPARE(outcome.unusable.noTrendFile.count, 2);
+    QCOMPARE(outcome.unusable.noTrendFile.first, shown);
+    QCOMPARE(outcome.unusable.leadingOut.count, 2);
+    QCOMPARE(outcome.unusable.leadingOut.first, QFile::decodeName(out));
     QCOMPARE(listContent(kUnsettledListName), out + '\n' + "../elsewhere_T1_L1.Dat\n" + first + '\n' + noFile + '\n');
 }
 
 void tst_TrendFilePlacement::listLargerThanAnyOfOursIsSetAsideUnread_data()
 {
     QTest::addColumn<QString>("list");
-    QTest::addColumn<bool>("setAsideBefore"); // a list set aside by an earlier start is there
+    QTest::addColumn<Taken>("taken"); // what has the name it would be set aside under
     QTest::addColumn<QString>("keptAs");
-    QTest::newRow("the store's list") << kListName << false << QStringLiteral("Placed trend files (set aside).txt");
+    QTest::newRow("the store's list") << kListName << Taken::Free
+                                      << QStringLiteral("Placed trend files (set aside).txt");
     QTest::newRow("the start's own list")
-        << kUnsettledListName << false << QStringLiteral("Unsettled trend files (set aside).txt");
+        << kUnsettledListName << Taken::Free << QStringLiteral("Unsettled trend files (set aside).txt");
     QTest::newRow("beside a list set aside before")
-        << kListName << true << QStringLiteral("Placed trend files (set aside 2).txt");
+        << kListName << Taken::ListSetAside << QStringLiteral("Placed trend files (set aside 2).txt");
+    QTest::newRow("beside a link to nothing outside the data folder")
+        << kListName << Taken::LinkToNothing << QStringLiteral("Placed trend files (set aside 2).txt");
+    QTest::newRow("beside a link to a file outside the data folder")
+        << kListName << Taken::LinkToFile << QStringLiteral("Placed trend files (set aside 2).txt");
 }
 
 // A list with a line longer than a path can be is none the program wrote (a disk that kept half a
 // file, a file of zeros): it is not read, nothing it names is touched, and it is kept for the user,
-// whole, under a name of its own that no start reads, and told; a list set aside before stays too.
+// whole, under a name of its own that no start reads, and told. Whatever has that name already
+// stays as it is: a list set aside before, a link, and what a link leads to outside the data folder,
+// which no copy of the list reaches.
 void tst_TrendFilePlacement::listLargerThanAnyOfOursIsSetAsideUnread()
 {
     QFETCH(QString, list);
-    QFETCH(bool, setAsideBefore);
+    QFETCH(Taken, taken);
     QFETCH(QString, keptAs);
     const QDir data(Globals::DataFolder);
     QVERIFY(writeFile(trendFile(QStringLiteral("LISTED"))));
     const QByteArray content = "24/03/LISTED_T1_L1.Dat\n" + QByteArray(4096, 'A') + "\n24/03/LISTED_T1_L1.Dat\n";
     QVERIFY(writeList(list, content));
     const QString before = QStringLiteral("Placed trend files (set aside).txt");
-    if (setAsideBefore)
-        QVERIFY(writeList(before, "kept by the user\n"));
+    const QString outside = m_fixture->path(QStringLiteral("Outside"));
+    QVERIFY(QDir().mkpath(outside));
+    const QString caught = QDir(outside).filePath(QStringLiteral("caught.txt"));
+    switch (taken) {
+    case Taken::Free: break;
+    case Taken::ListSetAside: QVERIFY(writeList(before, "kept by the user\n")); break;
+    case Taken::LinkToFile: QVERIFY(writeFile(caught)); [[fallthrough]];
+    case Taken::LinkToNothing:
+        QVERIFY(QFile::link(QStringLiteral("../Outside/caught.txt"), data.filePath(before)));
+        break;
+    }
+    const QMap<QString, QByteArray> outsideBefore = filesUnder(outside);
 
     trendfiles::TidyOutcome outcome;
     {
@@ -490,12 +589,166 @@ void tst_TrendFilePlacement::listLargerThanAnyOfOursIsSetAsideUnread()
     QVERIFY(QFileInfo::exists(trendFile(QStringLiteral("LISTED"))));
     QVERIFY(!QFileInfo::exists(data.filePath(list)));
     QCOMPARE(listContent(keptAs), content);
-    if (setAsideBefore)
+    QVERIFY(!QFileInfo(data.filePath(keptAs)).isSymLink());
+    if (taken == Taken::ListSetAside)
         QCOMPARE(listContent(before), QByteArray("kept by the user\n"));
+    if (taken == Taken::LinkToFile || taken == Taken::LinkToNothing)
+        QVERIFY(QFileInfo(data.filePath(before)).isSymLink());
+    QCOMPARE(filesUnder(outside), outsideBefore);
     QCOMPARE(outcome.setAside.size(), 1);
     QCOMPARE(outcome.setAside.constFirst().list, data.filePath(list));
     QCOMPARE(outcome.setAside.constFirst().keptAs, data.filePath(keptAs));
-    QCOMPARE(outcome.leadingOut.count + outcome.noTrendFile.count, 0);
+    QCOMPARE(outcome.unusable.leadingOut.count + outcome.unusable.noTrendFile.count, 0);
+}
+
+void tst_TrendFilePlacement::listThatIsNoFileIsNeitherWaitedOnNorRead_data()
+{
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<specialfiles::Kind>("kind");
+    for (const QString &list : {kListName, kUnsettledListName})
+        for (const specialfiles::Kind kind : specialfiles::kAll)
+            QTest::addRow("%s in place of %s", specialfiles::nameOf(kind), qPrintable(list)) << list << kind;
+}
+
+// A named pipe without a writer, a link to a device without end, a folder or a socket in place of a
+// list: the start neither waits for it nor reads it, says why, and leaves it where it is, with the
+// other list and the files they name.
+void tst_TrendFilePlacement::listThatIsNoFileIsNeitherWaitedOnNorRead()
+{
+    QFETCH(QString, list);
+    QFETCH(specialfiles::Kind, kind);
+    const QDir data(Globals::DataFolder);
+    QVERIFY(writeFile(trendFile(QStringLiteral("LISTED"))));
+    const QString other = list == kListName ? kUnsettledListName : kListName;
+    QVERIFY(writeList(other, "24/03/LISTED_T1_L1.Dat\n"));
+    QVERIFY(specialfiles::make(kind, data.filePath(list)));
+
+    trendfiles::TidyOutcome outcome;
+    {
+        dao::Database db(Globals::DatabasePath);
+        outcome = trendfiles::Tidy(db);
+    }
+    QCOMPARE(outcome.failure,
+             QStringLiteral("Cannot read %1: %2").arg(data.filePath(list), specialfiles::reasonOf(kind)));
+    QVERIFY(specialfiles::isThere(kind, data.filePath(list)));
+    QCOMPARE(listContent(other), QByteArray("24/03/LISTED_T1_L1.Dat\n"));
+    QVERIFY(QFileInfo::exists(trendFile(QStringLiteral("LISTED"))));
+}
+
+void tst_TrendFilePlacement::listIsWrittenInPlaceOfALink_data()
+{
+    // The list that is a link to a file outside the data folder, what is done, and the list's bytes
+    // after it, in a file of its own.
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<std::function<void()>>("write");
+    QTest::addColumn<QByteArray>("written");
+    const auto start = [] {
+        dao::Database db(Globals::DatabasePath);
+        trendfiles::Tidy(db);
+    };
+    QTest::newRow("the start's own list, settled by a start")
+        << kUnsettledListName << std::function<void()>(start) << QByteArray("../outside_T1_L1.Dat\n");
+    QTest::newRow("the store's list, noted in")
+        << kListName << std::function<void()>([] { trendfiles::Note(trendFile(QStringLiteral("NEW"))); })
+        << QByteArray("24/03/GONE_T1_L1.Dat\n../outside_T1_L1.Dat\n24/03/NEW_T1_L1.Dat\n");
+    QTest::newRow("the store's list, a deletion's notes taken back")
+        << kListName << std::function<void()>([] { trendfiles::ForgetNotes({trendFile(QStringLiteral("GONE"))}); })
+        << QByteArray("../outside_T1_L1.Dat\n");
+}
+
+// A list that is a link to a file outside the data folder is read through the link, but written
+// only as a file of its own in the link's place: the file outside stays as it was, whatever writes
+// the list.
+void tst_TrendFilePlacement::listIsWrittenInPlaceOfALink()
+{
+    QFETCH(QString, list);
+    QFETCH(std::function<void()>, write);
+    QFETCH(QByteArray, written);
+    const QString outside = m_fixture->path(QStringLiteral("Outside"));
+    QVERIFY(QDir().mkpath(outside));
+    const QString linked = QDir(outside).filePath(QStringLiteral("list.txt"));
+    {
+        QFile file(linked);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("24/03/GONE_T1_L1.Dat\n../outside_T1_L1.Dat\n");
+    }
+    const QString path = QDir(Globals::DataFolder).filePath(list);
+    QVERIFY(QFile::link(linked, path));
+    const QMap<QString, QByteArray> before = filesUnder(outside);
+
+    write();
+    QCOMPARE(filesUnder(outside), before);
+    QVERIFY(!QFileInfo(path).isSymLink());
+    QCOMPARE(listContent(list), written);
+}
+
+// A listed file that cannot be removed (a folder stands in its place) stays listed, for every start
+// after to try again, and the files beside it go.
+void tst_TrendFilePlacement::fileThatCannotBeRemovedStaysListed()
+{
+    const QString stuck = trendFile(QStringLiteral("STUCK"));
+    QVERIFY(QDir().mkpath(stuck + QStringLiteral("/inside")));
+    QVERIFY(writeFile(trendFile(QStringLiteral("OTHER"))));
+    QVERIFY(writeList(kListName, "24/03/STUCK_T1_L1.Dat\n24/03/OTHER_T1_L1.Dat\n"));
+
+    for (int start = 1; start <= 2; ++start) {
+        dao::Database db(Globals::DatabasePath);
+        QCOMPARE(trendfiles::Tidy(db).failure, QString());
+        QCOMPARE(listContent(kUnsettledListName), QByteArray("24/03/STUCK_T1_L1.Dat\n"));
+        QVERIFY(!QFileInfo::exists(QDir(Globals::DataFolder).filePath(kListName)));
+        QVERIFY(QFileInfo(stuck).isDir());
+        QVERIFY(!QFileInfo::exists(trendFile(QStringLiteral("OTHER"))));
+    }
+}
+
+void tst_TrendFilePlacement::settlingTakesMemoryInProportionToTheLists_data()
+{
+    QTest::addColumn<QByteArray>("line"); // each line of the list, "N" standing for its number
+    QTest::addColumn<int>("copies");      // how often the list holds each line
+    QTest::addColumn<int>("lines");       // 2 to the power of this many lines, each copy
+    QTest::newRow("two-byte lines, all alike") << QByteArray("a") << 16 << 20;
+    QTest::newRow("short lines, all different") << QByteArray("N") << 1 << 20;
+    QTest::newRow("lines leading out, all different") << QByteArray("../Elsewhere/24/01/LOGN_T1_L1.Dat") << 1 << 18;
+    QTest::newRow("listed files, all different") << QByteArray("24/01/LOGN_T1_L1.Dat") << 1 << 18;
+}
+
+// However short its lines, a list costs the start's settling no more than a few times its size:
+// the largest list the start reads fits a modest machine.
+void tst_TrendFilePlacement::settlingTakesMemoryInProportionToTheLists()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("The address sanitizer keeps freed memory and memory of its own beside every block");
+#endif
+    QFETCH(QByteArray, line);
+    QFETCH(int, copies);
+    QFETCH(int, lines);
+    qint64 size = 0;
+    {
+        QFile list(QDir(Globals::DataFolder).filePath(kListName));
+        QVERIFY(list.open(QIODevice::WriteOnly));
+        QByteArray chunk;
+        for (int k = 0; k < (1 << lines); ++k) {
+            chunk += QByteArray(line).replace('N', QByteArray::number(k)) + '\n';
+            if (chunk.size() > (1 << 20) || k + 1 == (1 << lines)) {
+                for (int copy = 0; copy < copies; ++copy)
+                    QCOMPARE(list.write(chunk), chunk.size());
+                size += copies * chunk.size();
+                chunk.clear();
+            }
+        }
+    }
+    if (!benchmeasures::resetPeakMemory())
+        QSKIP("The system does not let the peak memory be measured anew");
+    const double before = benchmeasures::peakResidentMegabytes();
+    {
+        dao::Database db(Globals::DatabasePath);
+        trendfiles::Tidy(db);
+    }
+    const double listMegabytes = double(size) / (1 << 20);
+    const double taken = benchmeasures::peakResidentMegabytes() - before;
+    // What the reader reads a list in takes a few MB whatever its size.
+    QVERIFY2(taken < 3 * listMegabytes + 8,
+             qPrintable(QStringLiteral("%1 MB for a list of %2 MB").arg(taken).arg(listMegabytes)));
 }
 
 QTEST_GUILESS_MAIN(tst_TrendFilePlacement)

@@ -4,11 +4,13 @@
 # ways the toolkit offers (processEvents called or taken by address, over lines, posted events
 # handed on, an event loop of its own or its flags, the window system's events handed on, the
 # application's loop run again, through a name given the application or on the application the
-# toolkit hands out), in a new function of a door's file or a function of a door's name elsewhere,
-# or hides the name from a reader of lines (a paste, pieces a macro pastes, a line continuation), or
-# has lost a door or a door's function, and must be refused with its file and line; the unbroken
-# doors, more passes inside a door, a door added to the list, the application's loop in main, a
-# modal window's loop, names that only hold the words, and the words in comments and texts, pass.
+# toolkit hands out), in a new function of a door's file or a function of a door's name elsewhere or
+# in another namespace or class of its file, or hides the name from a reader of lines (a paste,
+# pieces a macro pastes, a macro of a header beside it or of a library, a line continuation, a line
+# directive that places the code in another file), or has lost a door or a door's function, or
+# overloads a door, and must be refused with its file and line; the unbroken doors, more passes
+# inside a door, a door added to the list, the application's loop in main, a modal window's loop,
+# names that only hold the words, and the words in comments and texts, pass.
 #
 # The check reads the sources clang-query is given by a build's compile commands: each case gives it
 # those of the sources the case writes (or, where it writes none, the doors' files), made from the
@@ -145,6 +147,27 @@ broken_tree() {
             append_lines src/platform/UserInput.cpp 'void passElsewhere() { QCoreApplication::processEvents(); }' ;;
         "posted events in a new function of a door's file")
             append_lines src/shell/CommandGate.cpp 'void passAgain() { QCoreApplication::sendPostedEvents(); }' ;;
+        "a door's name in another namespace of its file")
+            append_lines src/platform/ShortSteps.cpp 'namespace sneaky::shortsteps {' \
+                'void PassEvents() { QCoreApplication::processEvents(); }' '}' ;;
+        "a door's class in another namespace of its file")
+            append_lines src/shell/CommandGate.cpp 'namespace elsewhere {' 'struct CommandGate' '{' '    void release();' '};' \
+                'void CommandGate::release() { QCoreApplication::sendPostedEvents(); }' '}' ;;
+        "an overload of a door")
+            append_lines src/platform/UserInput.cpp '#include <QCoreApplication>' 'namespace userinput {' \
+                'void PassEventsWhileWaiting(int) { QCoreApplication::processEvents(); }' '}' ;;
+        "a #line directive")
+            write_lines src/pages/Extra.cpp '#line 1 "elsewhere.cpp"' '#include <QCoreApplication>' \
+                'void f() { QCoreApplication::processEvents(); }' ;;
+        "a line marker over a line continuation")
+            write_lines src/pages/Extra.cpp '#include <QCoreApplication>' '#\' ' 7 "elsewhere.cpp"' \
+                'void f() { QCoreApplication::processEvents(); }' ;;
+        "a pass of a macro in a header beside it")
+            write_lines src/pages/Extra.h '#include <QCoreApplication>' '#define PASS_NOW() QCoreApplication::processEvents()'
+            write_lines src/pages/Extra.cpp '#include "Extra.h"' 'void f() { PASS_NOW(); }' ;;
+        "a name a library's macro pastes")
+            write_lines src/records/Extra.cpp '#include <QCoreApplication>' \
+                'void f() { QCoreApplication::Q_FOREACH_JOIN(process, Events)(); }' ;;
         "a function of a door's name in another file")
             write_lines src/pages/Extra.cpp '#include <QCoreApplication>' 'namespace shortsteps {' \
                 'void PassEvents() { QCoreApplication::processEvents(); }' '}' ;;
@@ -203,6 +226,13 @@ CASES=(
     "a pass in a door's header|src/platform/ShortSteps.h:$(($(door_line src/platform/ShortSteps.h) + 2)): processEvents lets"
     "a pass in a new function of a door's file|src/platform/UserInput.cpp:$(($(door_line src/platform/UserInput.cpp) + 1)): processEvents lets"
     "posted events in a new function of a door's file|src/shell/CommandGate.cpp:$(($(door_line src/shell/CommandGate.cpp) + 1)): sendPostedEvents lets"
+    "a door's name in another namespace of its file|src/platform/ShortSteps.cpp:$(($(door_line src/platform/ShortSteps.cpp) + 2)): processEvents lets"
+    "a door's class in another namespace of its file|src/shell/CommandGate.cpp:$(($(door_line src/shell/CommandGate.cpp) + 6)): sendPostedEvents lets"
+    "an overload of a door|src/platform/UserInput.cpp:$(($(door_line src/platform/UserInput.cpp) + 3)): a second function of the name of the door userinput::PassEventsWhileWaiting"
+    "a #line directive|src/pages/Extra.cpp:1: a line directive"
+    "a line marker over a line continuation|src/pages/Extra.cpp:2: a line directive"
+    "a pass of a macro in a header beside it|src/pages/Extra.cpp:2: processEvents lets"
+    "a name a library's macro pastes|src/records/Extra.cpp:2: processEvents lets"
     "a function of a door's name in another file|src/pages/Extra.cpp:3: processEvents lets"
     "more passes inside a door|pass"
     "the application's loop in another function of main's file|src/shell/main.cpp:$(($(door_line src/shell/main.cpp) + 1)): the application's event loop run outside"

@@ -9,9 +9,9 @@
 
 #include "DataViewFixture.h"
 
+#include "support/EventLoop.h"
 #include "support/OtherProgram.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QObject>
@@ -70,7 +70,7 @@ protected:
         openWindowJustUp();
         QVERIFY(fixture().storeEveryLog());
         // The notice the window tells once it is up is over before the other program comes.
-        QCoreApplication::processEvents();
+        eventloop::letRun();
         fixture().takeMessages();
     }
     // A window just made in place of the case's, its first activation not handled yet.

@@ -17,6 +17,7 @@
 #include "platform/PageControls.h"
 #include "platform/dialogs.h"
 #include "shell/frmMain.h"
+#include "support/EventLoop.h"
 #include "support/StoredLogs.h"
 
 #include <QApplication>
@@ -65,7 +66,7 @@ public:
         if (!m_window->Load())
             qFatal("LogWindowFixture: the window did not start again");
         m_window->Form_Activate();
-        QCoreApplication::processEvents();
+        eventloop::letRun();
     }
 
     frmMain &window() { return *m_window; }

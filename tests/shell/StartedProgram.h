@@ -137,6 +137,18 @@ public:
 
     // Sends the program the signal, as `kill` does.
     void signal(int number) const { ::kill(pid_t(m_process.processId()), number); }
+    // Whether the program takes the signal with a handler of its own now, as the system lists the
+    // signals it catches.
+    bool catches(int number) const
+    {
+        QFile status(QStringLiteral("/proc/%1/status").arg(m_process.processId()));
+        if (!status.open(QIODevice::ReadOnly))
+            return false;
+        for (const QByteArray &line : status.readAll().split('\n'))
+            if (line.startsWith("SigCgt:"))
+                return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (number - 1)) & 1;
+        return false;
+    }
     // Whether the program ends within `milliseconds`, this process's events (an emulated
     // instrument's) passing meanwhile.
     bool ended(int milliseconds)

@@ -6,6 +6,7 @@
 
 #include "CommandGateInputCase.h"
 
+#include "support/EventLoop.h"
 #include "support/TestMain.h"
 
 namespace {
@@ -187,7 +188,7 @@ void tst_CommandGateInputClock::inputKeptInACommandRunsAfterTheClickThatBeganIt(
     QStringList reached;
     for (QAbstractButton *button : {window().cmdInst[4], window().cmdInst[5]})
         connect(button, &QAbstractButton::clicked, this, [&reached, button] { reached << button->objectName(); });
-    script.whileAsked([](const dialogs::Request &) { QCoreApplication::processEvents(); });
+    script.whileAsked([](const dialogs::Request &) { eventloop::letRun(); });
     script.answer(dialogs::No);
 
     // Given 30 ms before the command begins, however busy the machine that runs the test.

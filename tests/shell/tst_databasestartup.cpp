@@ -1,6 +1,7 @@
 #include "CutDeletionData.h"
 #include "CutStoreData.h"
 #include "OlderDatabase.h"
+#include "records/ParagraphSeparators.h"
 
 #include "core/DataAccess.h"
 #include "core/DatabaseSchema.h"
@@ -81,6 +82,8 @@ private slots:
     void olderListOfAMovedDataFolderIsToldAndKept();
     void listTheStartCannotUseIsToldInAFewWords_data();
     void listTheStartCannotUseIsToldInAFewWords();
+    void listsSetAsideAreToldByTheirNamesNow_data();
+    void listsSetAsideAreToldByTheirNamesNow();
     void startOnASoundDatabaseWritesNothing();
     void startWhileAnotherProgramHoldsTheDatabase_data();
     void startWhileAnotherProgramHoldsTheDatabase();
@@ -167,7 +170,13 @@ void TestDatabaseStartup::lockedFile()
     QVERIFY(QFile::exists(path));
 }
 
-enum class LockPlace { FreeFile, HeldFile, Folder, MissingFolder, DanglingLink };
+enum class LockPlace { FreeFile, HeldFile, Folder, MissingFolder, DanglingLink, LinkToFile };
+
+// The file that a lock file placed as a link to a file leads to, outside the folder of the lock.
+static QString linkedFile(const QDir &folder)
+{
+    return folder.filePath(QStringLiteral("elsewhere/names.txt"));
+}
 
 // Makes what the lock path names; the holder, when there is one, is kept in `holder`.
 static QString placeLock(const QDir &folder, LockPlace place, LockedFile &holder)
@@ -179,35 +188,61 @@ static QString placeLock(const QDir &folder, LockPlace place, LockedFile &holder
     case LockPlace::Folder: folder.mkdir(QStringLiteral("KVDorin.LCK")); break;
     case LockPlace::MissingFolder: return folder.filePath(QStringLiteral("missing/KVDorin.LCK"));
     case LockPlace::DanglingLink: QFile::link(folder.filePath(QStringLiteral("missing/KVDorin.LCK")), path); break;
+    case LockPlace::LinkToFile: {
+        folder.mkdir(QStringLiteral("elsewhere"));
+        QFile linked(linkedFile(folder));
+        if (linked.open(QIODevice::WriteOnly))
+            linked.write("the user's\n");
+        QFile::link(linked.fileName(), path);
+        break;
+    }
     }
     return path;
+}
+
+static QString systemReason(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
 }
 
 void TestDatabaseStartup::lockOutcomes_data()
 {
     QTest::addColumn<int>("place");
     QTest::addColumn<int>("outcome");
-    QTest::addColumn<int>("error");
-    QTest::newRow("free") << int(LockPlace::FreeFile) << int(LockedFile::Outcome::Locked) << 0;
-    QTest::newRow("held") << int(LockPlace::HeldFile) << int(LockedFile::Outcome::HeldElsewhere) << EAGAIN;
-    QTest::newRow("a folder") << int(LockPlace::Folder) << int(LockedFile::Outcome::Unavailable) << EISDIR;
+    QTest::addColumn<QString>("reason");
+    const QString isALink = QStringLiteral("Is a symbolic link");
+    QTest::newRow("free") << int(LockPlace::FreeFile) << int(LockedFile::Outcome::Locked) << QString();
+    QTest::newRow("held") << int(LockPlace::HeldFile) << int(LockedFile::Outcome::HeldElsewhere)
+                          << systemReason(EAGAIN);
+    QTest::newRow("a folder") << int(LockPlace::Folder) << int(LockedFile::Outcome::Unavailable)
+                              << systemReason(EISDIR);
     QTest::newRow("in a missing folder") << int(LockPlace::MissingFolder) << int(LockedFile::Outcome::Unavailable)
-                                         << ENOENT;
+                                         << systemReason(ENOENT);
     QTest::newRow("a link to nothing") << int(LockPlace::DanglingLink) << int(LockedFile::Outcome::Unavailable)
-                                       << ENOENT;
+                                       << isALink;
+    QTest::newRow("a link to a file") << int(LockPlace::LinkToFile) << int(LockedFile::Outcome::Unavailable) << isALink;
 }
 
+// A lock file is a file of its own: a link in its place is neither followed nor taken, whatever it
+// leads to, and the file it leads to stays as it was.
 void TestDatabaseStartup::lockOutcomes()
 {
     QFETCH(int, place);
     QFETCH(int, outcome);
-    QFETCH(int, error);
+    QFETCH(QString, reason);
     LockedFile holder;
-    const QString path = placeLock(QDir(m_folder->path()), LockPlace(place), holder);
+    const QDir folder(m_folder->path());
+    const QString path = placeLock(folder, LockPlace(place), holder);
     LockedFile lock;
     QCOMPARE(int(lock.lock(path)), outcome);
     QCOMPARE(lock.isLocked(), outcome == int(LockedFile::Outcome::Locked));
-    QCOMPARE(lock.errorString(), error ? QString::fromLocal8Bit(std::strerror(error)) : QString());
+    QCOMPARE(lock.errorString(), reason);
+    if (LockPlace(place) == LockPlace::LinkToFile) {
+        QFile linked(linkedFile(folder));
+        QVERIFY(linked.open(QIODevice::ReadOnly));
+        QCOMPARE(linked.readAll(), QByteArray("the user's\n"));
+        QVERIFY(!LockHolder::Read(path));
+    }
 }
 
 void TestDatabaseStartup::checkForWriter_data()
@@ -599,16 +634,17 @@ void TestDatabaseStartup::lockLeftBehindIsTakenOver()
 void TestDatabaseStartup::lockFileThatCannotBeWrittenLeavesTheDataToLookAt_data()
 {
     QTest::addColumn<int>("place");
-    QTest::addColumn<int>("error");
-    QTest::newRow("read-only folder without a lock file") << -1 << EACCES;
-    QTest::newRow("a folder of the lock file's name") << int(LockPlace::Folder) << EISDIR;
-    QTest::newRow("a link to nothing") << int(LockPlace::DanglingLink) << ENOENT;
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("read-only folder without a lock file") << -1 << systemReason(EACCES);
+    QTest::newRow("a folder of the lock file's name") << int(LockPlace::Folder) << systemReason(EISDIR);
+    QTest::newRow("a link to nothing") << int(LockPlace::DanglingLink) << QStringLiteral("Is a symbolic link");
+    QTest::newRow("a link to a file elsewhere") << int(LockPlace::LinkToFile) << QStringLiteral("Is a symbolic link");
 }
 
 void TestDatabaseStartup::lockFileThatCannotBeWrittenLeavesTheDataToLookAt()
 {
     QFETCH(int, place);
-    QFETCH(int, error);
+    QFETCH(QString, reason);
     const QDir folder(m_folder->path());
     const QString path = newDatabase();
     upgrade(path);
@@ -635,16 +671,21 @@ void TestDatabaseStartup::lockFileThatCannotBeWrittenLeavesTheDataToLookAt()
     // naming the folder and why.
     QVERIFY(script.messages().isEmpty());
     const QString refusal = QStringLiteral("The data in %1 can only be looked at: %2: %3\r\nNothing is stored.")
-                                .arg(folder.path(), lockPath, QString::fromLocal8Bit(std::strerror(error)));
+                                .arg(folder.path(), lockPath, reason);
     QCOMPARE(dataaccess::StoreRefusal(), refusal);
     QVERIFY(dataaccess::RefuseStore());
     QCOMPARE(script.messages().size(), 1);
     QCOMPARE(script.messages().constLast().text, refusal);
     QCOMPARE(script.messages().constLast().title, QStringLiteral("Data Base Error"));
-    // Nothing gets past the engine either.
+    // Nothing gets past the engine either, nor through a link in the lock file's place.
     dao::Database db(path);
     QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM Log_Head")).toInt(), 0);
     QVERIFY_THROWS_EXCEPTION(Failure, db.execute(QStringLiteral("INSERT INTO Log_Head (SeqNo) VALUES (1)")));
+    if (LockPlace(place) == LockPlace::LinkToFile) {
+        QFile linked(linkedFile(folder));
+        QVERIFY(linked.open(QIODevice::ReadOnly));
+        QCOMPARE(linked.readAll(), QByteArray("the user's\n"));
+    }
 }
 
 void TestDatabaseStartup::databaseFileThatCannotBeWrittenLeavesTheDataToLookAt_data()
@@ -1162,9 +1203,14 @@ void TestDatabaseStartup::listTheStartCannotUseIsToldInAFewWords_data()
                                 "list for the next start.");
     QTest::newRow("one line of 20 MB")
         << QByteArray(20 << 20, 'A')
-        << QStringLiteral("DATA/Placed trend files.txt is larger than any list of trend files this program "
-                          "writes: it was set aside unread as DATA/Placed trend files (set aside).txt, and nothing "
-                          "it names was removed.");
+        << QStringLiteral("DATA/Placed trend files (set aside).txt is a list of trend files larger than any this "
+                          "program writes: it was set aside unread under this name, and nothing it names was "
+                          "removed.");
+    QTest::newRow("a line of 150 paragraph separators")
+        << paragraphseparators::line() + '\n'
+        << QStringLiteral("LIST holds 1 line that is no path of a trend file: the list was damaged or edited:\r\n"
+                          "%1\r\nNothing is removed for it; it stays in the list for the next start.")
+               .arg(paragraphseparators::shown());
 }
 
 // A list of placed trend files that the start cannot use, whatever it holds (a line that leads out
@@ -1199,6 +1245,68 @@ void TestDatabaseStartup::listTheStartCannotUseIsToldInAFewWords()
     QVERIFY2(m_notice.size() < 2000, qPrintable(QString::number(m_notice.size())));
     QCOMPARE(m_notice, notice);
     QVERIFY(QFileInfo::exists(outsideFile));
+}
+
+void TestDatabaseStartup::listsSetAsideAreToldByTheirNamesNow_data()
+{
+    // What stands in place of each list ("FOLDER" for a folder, "OUTSIDE" standing for a folder
+    // beside the data folder), the notice ("DATA" for the data folder) and the reason the data is
+    // only looked at, if it is.
+    QTest::addColumn<QByteArray>("placed");
+    QTest::addColumn<QByteArray>("unsettled");
+    QTest::addColumn<QString>("notice");
+    QTest::addColumn<QString>("lookOnly");
+    const QByteArray tooLong = QByteArray(4096, 'A') + '\n';
+    const QString setAside = QStringLiteral("DATA/%1 (set aside).txt is a list of trend files larger than any this "
+                                            "program writes: it was set aside unread under this name, and nothing it "
+                                            "names was removed.");
+    QTest::newRow("the start's own list set aside, a line of the store's kept in a new one")
+        << QByteArray("OUTSIDE/24/01/LOG1_T1_L1.Dat\n") << tooLong
+        << setAside.arg(QStringLiteral("Unsettled trend files")) + QStringLiteral("\n\n")
+               + QStringLiteral("DATA/Unsettled trend files.txt names 1 trend file of an interrupted import or "
+                                "deletion outside the data folder DATA, which may have moved:\r\n"
+                                "OUTSIDE/24/01/LOG1_T1_L1.Dat\r\nNothing outside it is removed; the list stays for "
+                                "the next start.")
+        << QString();
+    QTest::newRow("the store's list set aside, the start's own list a folder")
+        << tooLong << QByteArray("FOLDER") << setAside.arg(QStringLiteral("Placed trend files"))
+        << QStringLiteral("DATA: Cannot read DATA/Unsettled trend files.txt: %1").arg(systemReason(EISDIR));
+}
+
+// A list set aside is told by the name it has now, whatever the start does after: where the start
+// keeps the lines of the other list in a new list of the old one's name, and where the other list
+// cannot be read, which leaves the data to look at.
+void TestDatabaseStartup::listsSetAsideAreToldByTheirNamesNow()
+{
+    QFETCH(QByteArray, placed);
+    QFETCH(QByteArray, unsettled);
+    QFETCH(QString, notice);
+    QFETCH(QString, lookOnly);
+    const QDir root(m_folder->path());
+    const QString outside = root.filePath(QStringLiteral("Outside"));
+    const QDir data(root.filePath(QStringLiteral("Data")));
+    QVERIFY(QDir().mkpath(data.path()));
+    const auto place = [&](const QString &name, QByteArray content) {
+        const QString path = data.filePath(name);
+        if (content == "FOLDER")
+            return QDir().mkpath(path);
+        content.replace("OUTSIDE", QFile::encodeName(outside));
+        QFile list(path);
+        return list.open(QIODevice::WriteOnly) && list.write(content) == content.size();
+    };
+    QVERIFY(place(QStringLiteral("Placed trend files.txt"), placed));
+    QVERIFY(place(QStringLiteral("Unsettled trend files.txt"), unsettled));
+
+    dialogs::Script script;
+    LockedFile lock;
+    QVERIFY(PrepareDatabase(lock, m_notice));
+    QCOMPARE(m_notice,
+             QString(notice).replace(QStringLiteral("OUTSIDE"), outside).replace(QStringLiteral("DATA"), data.path()));
+    QCOMPARE(dataaccess::LookOnly(), !lookOnly.isEmpty());
+    if (!lookOnly.isEmpty())
+        QCOMPARE(dataaccess::StoreRefusal(),
+                 QStringLiteral("The data in %1 can only be looked at: %2\r\nNothing is stored.")
+                     .arg(root.path(), QString(lookOnly).replace(QStringLiteral("DATA"), data.path())));
 }
 
 // A start on a sound database that holds logs only reads it: no statement of the upgrade, the

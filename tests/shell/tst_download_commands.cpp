@@ -12,6 +12,7 @@
 #include "platform/ControlPlace.h"
 #include "records/StatusColours.h"
 #include "support/CutTexts.h"
+#include "support/EventLoop.h"
 #include "support/EveryLogImage.h"
 #include "support/TestMain.h"
 #include "support/WindowAppearances.h"
@@ -447,7 +448,7 @@ void tst_DownloadCommands::powerOffTakesTheChosenFont()
     QVERIFY(client);
     for (int page = 0; page < MainPages::count; ++page) {
         window.cmdInst_Click(page);
-        QCoreApplication::processEvents();
+        eventloop::letRun();
         const QStringList cut = cuttexts::find(*client);
         QVERIFY2(cut.isEmpty(), qPrintable(QStringLiteral("page %1: ").arg(page) + cut.join(QLatin1Char('\n'))));
     }
@@ -681,8 +682,7 @@ void tst_DownloadCommands::automaticModeBoxesReactAgainAfterAReconnection()
     QVERIFY(fixture.openConnected());
     frmMain &window = *fixture.window;
     QCheckBox *load = window.pages.download->chkAutoLoad[0];
-    emit window.uclKV5750->OnDisconnect();
-    QTest::qWait(10);
+    emit window.uclKV5750->OnDisconnect(); // taken as it is raised
     load->click();
     QVERIFY(fixture.script.messages().isEmpty());
     QVERIFY(!Globals::AutoLoad);

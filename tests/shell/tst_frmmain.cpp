@@ -24,6 +24,7 @@
 #include "shell/frmMain.h"
 #include "shell/frmMainLayout.h"
 #include "support/CutTexts.h"
+#include "support/EventLoop.h"
 #include "support/FileSizeLimit.h"
 #include "support/OnWindowThread.h"
 #include "support/SlowSync.h"
@@ -339,7 +340,7 @@ void TestFrmMain::closeRequest()
         QVERIFY(!window.close());
     // The close is answered at once; Exit's question comes from the event loop.
     QVERIFY(QTest::qWaitFor([this] { return !m_script->messages().isEmpty(); }));
-    QCoreApplication::processEvents();
+    eventloop::letRun();
     QCOMPARE(m_script->messages().size(), 1);
     const dialogs::Request told = m_script->messages().constFirst();
     QCOMPARE(told.text, modMain::LoadText(messageId));
@@ -576,7 +577,7 @@ void TestFrmMain::startNoticeIsToldOnce()
     QCOMPARE(told.title, QStringLiteral("Data Base Error"));
     QCOMPARE(told.parent.data(), static_cast<QWidget *>(&window));
     window.Form_Activate();
-    QCoreApplication::processEvents();
+    eventloop::letRun();
     QCOMPARE(m_script->messages().size(), 1);
 }
 
@@ -627,7 +628,7 @@ void TestFrmMain::startNoticeWaitsForTheDisk()
     QVERIFY2(sent.count <= 1, qPrintable(QString::number(sent.count)));
     QTRY_COMPARE(m_script->messages().size(), 1);
     QCOMPARE(m_script->messages().constFirst().text, cutStore.notice());
-    QCoreApplication::processEvents();
+    eventloop::letRun();
     QCOMPARE(m_script->messages().size(), 1);
 }
 
@@ -921,7 +922,7 @@ void TestFrmMain::outerSizeKeptOverStartsAndCloses()
         frmMain window;
         QVERIFY(window.Load());
         activate(window);
-        QCoreApplication::processEvents();
+        eventloop::letRun();
         QVERIFY(window.frameGeometry().size() != window.size());
         shown << window.frameGeometry();
         QVERIFY2(available.contains(shown.constLast()), qPrintable(QDebug::toString(shown.constLast())));
@@ -961,7 +962,7 @@ void TestFrmMain::leastSize()
     frmMain window;
     QVERIFY(window.Load());
     activate(window);
-    QCoreApplication::processEvents();
+    eventloop::letRun();
     const QSize least(twips::toPixelsX(frmMainLayout::kLeastWidth), twips::toPixelsY(frmMainLayout::kLeastHeight));
     const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
     const QSize frame = window.frameGeometry().size() - window.size();
@@ -972,7 +973,7 @@ void TestFrmMain::leastSize()
         QCOMPARE(window.size(), wanted.expandedTo(least).boundedTo(most));
         // Dragged smaller, it stays at its least size.
         window.resize(100, 100);
-        QCoreApplication::processEvents();
+        eventloop::letRun();
         QCOMPARE(window.size(), least.boundedTo(most));
     }
     QVERIFY2(available.contains(window.frameGeometry()), qPrintable(QDebug::toString(window.frameGeometry())));
@@ -1075,7 +1076,7 @@ void TestFrmMain::statusBoxFollowsItsNewestLine()
     QTextEdit *log = window.pages.download->rtbLog;
     for (int i = 0; i < 60; ++i)
         window.AddStatusLine(QStringLiteral("line %1").arg(i), Qt::darkGreen);
-    QCoreApplication::processEvents();
+    eventloop::letRun();
     const QScrollBar *bar = log->verticalScrollBar();
     QVERIFY(bar->maximum() > 0);
     QCOMPARE(bar->value(), bar->maximum());

@@ -61,6 +61,7 @@ private slots:
     void oneCopyPerUserWithoutARuntimeFolder();
     void oneCopyPerUserWhateverTheEnvironment_data();
     void oneCopyPerUserWhateverTheEnvironment();
+    void noFolderOfTheUsersOwnIsToldOnce_data();
     void noFolderOfTheUsersOwnIsToldOnce();
     void splashShowsWhileTheLockIsMadeDurable();
     void loadShowsThePartNumberAndReadsTheSwitches();
@@ -77,26 +78,26 @@ private:
     frmOpen::Options options(const QStringList &arguments = {}) const
     {
         frmOpen::Options chosen;
-        chosen.userFolder = {m_runtime->path(), QString()};
+        chosen.prepareUserFolder = [folder = m_runtime->path()] { return userfolder::Folder{folder, {}}; };
         chosen.arguments = arguments;
         chosen.handOverTicks = 0;
         return chosen;
     }
 
     // The options of a start that makes the user's folder as the program's start does, from the
-    // environment as it is now.
+    // environment as it is when it loads.
     static frmOpen::Options optionsOfTheEnvironment()
     {
         frmOpen::Options chosen;
-        chosen.userFolder = userfolder::Prepare();
         chosen.handOverTicks = 0;
         return chosen;
     }
 
     // A second copy of the user's, started in `folder` as the program starts (its user's folder made
     // by the start, from the environment as it is now): refused as a second copy, text 99, before it
-    // holds or makes anything there. Ask QTest::currentTestFailed() after it.
-    void secondCopyRefusedIn(const QString &folder)
+    // holds or makes anything there, nor the user's own folder `notMade`, where one is named. Ask
+    // QTest::currentTestFailed() after it.
+    void secondCopyRefusedIn(const QString &folder, const QString &notMade = QString())
     {
         QDir::setCurrent(folder);
         frmOpen::RunningCopyLocks secondCopy;
@@ -106,6 +107,8 @@ private:
         QCOMPARE(m_script->messages().constFirst().text, modMain::LoadText(textid::AlreadyRunning));
         QVERIFY(!secondCopy.user.isHeld());
         QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+        if (!notMade.isEmpty())
+            QVERIFY2(!QFileInfo::exists(notMade), qPrintable(notMade));
     }
 
     std::unique_ptr<QTemporaryDir> m_runtime; // stands for the user's runtime folder
@@ -156,7 +159,7 @@ void TestFrmOpen::secondCopyIsRefusedBeforeAnythingElse()
     const QTemporaryDir otherRuntime;
     frmOpen::Options firstOptions = options();
     if (first != FirstCopy::SameUser) {
-        firstOptions.userFolder = {otherRuntime.path(), QString()};
+        firstOptions.prepareUserFolder = [folder = otherRuntime.path()] { return userfolder::Folder{folder, {}}; };
         firstOptions.userCopyName += QStringLiteral("-of-another-user");
     }
     frmOpen::RunningCopyLocks firstCopy;
@@ -325,9 +328,12 @@ void TestFrmOpen::oneCopyPerUserWhateverTheEnvironment()
     const QString startedIn = QDir::currentPath();
     const auto backToWhereItStarted = qScopeGuard([&startedIn] { QDir::setCurrent(startedIn); });
     ChangedEnvironment environment;
+    const auto homeOf = [&user](UsersFolders folders) {
+        return user.filePath(folders == UsersFolders::OtherHomeAndCache ? QStringLiteral("other-home")
+                                                                        : QStringLiteral("home"));
+    };
     const auto see = [&](UsersFolders folders) {
-        const QString home = user.filePath(folders == UsersFolders::OtherHomeAndCache ? QStringLiteral("other-home")
-                                                                                      : QStringLiteral("home"));
+        const QString home = homeOf(folders);
         QDir().mkpath(home);
         environment.set("HOME", QFile::encodeName(home));
         environment.set("XDG_CACHE_HOME", QFile::encodeName(QDir(home).filePath(QStringLiteral("cache"))));
@@ -339,32 +345,51 @@ void TestFrmOpen::oneCopyPerUserWhateverTheEnvironment()
 
     see(first);
     frmOpen::RunningCopyLocks firstCopy;
-    const frmOpen::Options firstOptions = optionsOfTheEnvironment();
-    frmOpen firstSplash(firstCopy, firstOptions);
+    frmOpen firstSplash(firstCopy, optionsOfTheEnvironment());
     QVERIFY(firstSplash.Load());
     QVERIFY(m_script->requests().isEmpty());
 
     see(second);
-    // The second start's folder of the user's own lies elsewhere: only the mark of the user's copy,
-    // found whatever the environment, refuses it.
-    QVERIFY(userfolder::Prepare().path != firstOptions.userFolder.path);
-    secondCopyRefusedIn(otherStart.path());
+    // The second start's folder of the user's own would lie elsewhere: only the mark of the user's
+    // copy, found whatever the environment, refuses it, and the folder is not made.
+    const QString secondsOwnFolder = QDir(homeOf(second)).filePath(QStringLiteral("cache/kvdorin"));
+    QVERIFY(second == UsersFolders::RuntimeFolder || !QFileInfo::exists(secondsOwnFolder));
+    secondCopyRefusedIn(otherStart.path(), second == UsersFolders::RuntimeFolder ? QString() : secondsOwnFolder);
+}
+
+void TestFrmOpen::noFolderOfTheUsersOwnIsToldOnce_data()
+{
+    QTest::addColumn<bool>("relativeHome"); // else the home and the cache folder lie under a file
+    QTest::newRow("the home and the cache folder under a file") << false;
+    QTest::newRow("a home of a relative path") << true;
 }
 
 // No folder of the user's own can be had (no runtime folder, nor a temporary folder, and the places
-// of the cache folder the user names and of the home's taken by a file): the copy runs, and says
-// once where the toolkit's settings go instead, naming each folder it tried; it is still the user's
-// running copy.
+// of the cache folder the user names and of the home's taken by a file, or a home of no absolute
+// path): the copy runs, and says once that what the dialogs remember lasts until it ends, naming
+// each folder it tried and why it cannot serve; it is still the user's running copy, and makes
+// nothing in its start folder.
 void TestFrmOpen::noFolderOfTheUsersOwnIsToldOnce()
 {
+    QFETCH(bool, relativeHome);
     const QTemporaryDir user;
     ChangedEnvironment environment;
     environment.unset("XDG_RUNTIME_DIR");
     QFile notAFolder(user.filePath(QStringLiteral("not-a-folder")));
     QVERIFY(notAFolder.open(QIODevice::WriteOnly));
     environment.set("TMPDIR", QFile::encodeName(notAFolder.fileName()));
-    environment.set("XDG_CACHE_HOME", QFile::encodeName(notAFolder.fileName() + QStringLiteral("/cache")));
-    environment.set("HOME", QFile::encodeName(notAFolder.fileName()));
+    QString problem;
+    if (relativeHome) {
+        environment.unset("XDG_CACHE_HOME");
+        environment.set("HOME", "relative-home");
+        problem = QStringLiteral("relative-home/.cache/kvdorin: ")
+                  + modMain::LoadText(textid::HomeNotAbsolute, {QStringLiteral("relative-home")});
+    } else {
+        environment.set("XDG_CACHE_HOME", QFile::encodeName(notAFolder.fileName() + QStringLiteral("/cache")));
+        environment.set("HOME", QFile::encodeName(notAFolder.fileName()));
+        problem = QStringLiteral("%1/cache/kvdorin: %2\n%1/.cache/kvdorin: %2")
+                      .arg(notAFolder.fileName(), QString::fromLocal8Bit(std::strerror(ENOTDIR)));
+    }
 
     frmOpen::RunningCopyLocks runningCopy;
     frmOpen splash(runningCopy, optionsOfTheEnvironment());
@@ -372,10 +397,7 @@ void TestFrmOpen::noFolderOfTheUsersOwnIsToldOnce()
     QVERIFY(splash.isVisible());
     QCOMPARE(m_script->messages().size(), 1);
     const dialogs::Request told = m_script->messages().constFirst();
-    QCOMPARE(told.text,
-             modMain::LoadText(textid::NoUserFolder,
-                               {QStringLiteral("%1/cache/kvdorin: %2\n%1/.cache/kvdorin: %2")
-                                    .arg(notAFolder.fileName(), QString::fromLocal8Bit(std::strerror(ENOTDIR)))}));
+    QCOMPARE(told.text, modMain::LoadText(textid::NoUserFolder, {problem}));
     QCOMPARE(told.icon, dialogs::Icon::Exclamation);
     QCOMPARE(told.title, QStringLiteral("KV-Dorin - Data Logger Management Program"));
     QVERIFY(runningCopy.user.isHeld());
@@ -530,7 +552,8 @@ void TestFrmOpen::handOverEndsWhenTheMainWindowCannotLoad()
 // the window takes it and ends the program as Exit does, without its question.
 void TestFrmOpen::endAskedAsTheWindowComesReachesIt()
 {
-    systemend::Watch watch;
+    const systemend::EndSignals endSignals;
+    systemend::Watch watch(endSignals);
     frmOpen::RunningCopyLocks runningCopy;
     frmOpen splash(runningCopy, options());
     QVERIFY(splash.Load());

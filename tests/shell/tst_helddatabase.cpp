@@ -12,6 +12,7 @@
 
 #include "pages/HistoryPage.h"
 #include "pages/TimePage.h"
+#include "support/EventLoop.h"
 #include "support/TestMain.h"
 
 #include <optional>
@@ -214,7 +215,7 @@ void tst_HeldDatabase::startNoticeWaitsForViewData()
         QTest::mouseClick(fixture().page().cmdDetail, Qt::LeftButton);
         QCOMPARE(fixture().takeMessages(), QStringList{heldMessage(5370, 5890)});
     }
-    QCoreApplication::processEvents();
+    eventloop::letRun();
     QCOMPARE(fixture().takeMessages(), QStringList());
     QTest::mouseClick(fixture().page().cmdDetail, Qt::LeftButton);
     QCOMPARE(fixture().takeMessages(), QStringList());

@@ -9,6 +9,7 @@
 #include "core/DataAccess.h"
 #include "pages/StatusLamp.h"
 #include "records/StatusColours.h"
+#include "support/EventLoop.h"
 #include "support/TestMain.h"
 
 #include <QSignalSpy>
@@ -70,7 +71,7 @@ void tst_LinkStatusLines::startNoticeWaitsForTheWindowAndLetsTheLinkConnect()
     // Told once a run, also when a power-off reset makes the next activation a first one again.
     fixture.window->FirstActivation = true;
     fixture.window->Form_Activate();
-    QCoreApplication::processEvents();
+    eventloop::letRun();
     QCOMPARE(fixture.script.messages().size(), 1);
 }
 

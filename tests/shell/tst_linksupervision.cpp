@@ -233,9 +233,10 @@ void tst_LinkSupervision::autoDownloadStartsOnceTheGateIsFree()
         m_supervision->uclKV5750_OnDisconnect();
     m_window->gateHeld = false;
     QTRY_COMPARE(m_window->autoDownloads, autoDownloads);
-    // Nothing more is armed: the gate is asked no more, and the download ran at most once.
+    // Nothing more is armed: the gate is asked no more, and the download ran at most once, for as
+    // long as an armed download takes to look again.
     const int askedAfter = m_window->gateAsked;
-    QTest::qWait(300);
+    QTest::qWait(3 * LinkSupervision::QuestionPollMs);
     QCOMPARE(m_window->gateAsked, askedAfter);
     QCOMPARE(m_window->autoDownloads, autoDownloads);
     // With AutoLoad on the connection's commands wait for the download's end.

@@ -10,6 +10,7 @@
 #include "records/LogKinds.h"
 
 #include "support/CutTexts.h"
+#include "support/EventLoop.h"
 #include "support/TestMain.h"
 
 #include <QHeaderView>
@@ -363,7 +364,7 @@ void tst_LogList::columnsFitTheirTexts()
     QTreeWidget &list = fixture().list();
     list.scrollToItem(
         loglist::FindItem(list, QString::number(logs) + QLatin1String(types == LogType::SnapLog ? " c" : " G")));
-    QCoreApplication::processEvents();
+    eventloop::letRun();
 
     const QStringList cut = cuttexts::find(fixture().page()).filter(QRegularExpression(QStringLiteral("^lvwLog")));
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
@@ -398,7 +399,7 @@ void tst_LogList::columnsFitAtEveryFontSize()
     list("KV-Dorin|01/24|Interval Trend");
     Globals::DisplayFont.setPointSizeF(points);
     modMain::ApplyDisplayFont(window);
-    QCoreApplication::processEvents();
+    eventloop::letRun();
 
     QTreeWidget &list = fixture().list();
     QCOMPARE(list.font().pointSizeF(), points);

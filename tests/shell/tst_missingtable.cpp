@@ -7,6 +7,7 @@
 #include "DataViewFixture.h"
 
 #include "platform/Printers.h"
+#include "support/EventLoop.h"
 #include "support/TestMain.h"
 
 #include <QTemporaryDir>
@@ -52,7 +53,7 @@ void tst_MissingTable::init()
 {
     m_fixture = std::make_unique<DataViewFixture>();
     QVERIFY(fixture().storeEveryLog());
-    QCoreApplication::processEvents();
+    eventloop::letRun();
     fixture().takeMessages();
     m_folder = std::make_unique<QTemporaryDir>();
     m_printers = std::make_unique<printers::StandIns>(

@@ -9,6 +9,7 @@
 #include "pages/BrowsePage.h"
 #include "pages/OptionPage.h"
 #include "platform/wincolor.h"
+#include "support/EventLoop.h"
 #include "support/TestMain.h"
 
 #include <QApplication>
@@ -64,11 +65,11 @@ bool enterInCell(FlexGrid &grid, int row, int col, const QString &text)
         qFatal("The cell (%d, %d) cannot be edited", row, col);
     editor->setText(text);
     QTest::keyClick(editor, Qt::Key_Return);
-    QCoreApplication::processEvents();
+    eventloop::letRun();
     if (!grid.isEditing())
         return true;
     QTest::keyClick(editor, Qt::Key_Escape);
-    QCoreApplication::processEvents();
+    eventloop::letRun();
     return false;
 }
 
@@ -391,7 +392,7 @@ void tst_OptionPage::refusedEntryAndEscape()
         const QRect other = grid.visualRect(grid.model()->index(4, 2));
         QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, other.center());
     }
-    QCoreApplication::processEvents();
+    eventloop::letRun();
     QVERIFY(!grid.isEditing());
     QTEST(grid.TextMatrix(5, 2), "cell");
     QCOMPARE(QString::number(double(held.Alarm(3))), grid.TextMatrix(5, 2));
@@ -600,7 +601,7 @@ void tst_OptionPage::detailSettingsEditTheInstrument()
         if (auto *editor = stations->findChild<QLineEdit *>()) {
             editor->setText(QStringLiteral("NEW STATION"));
             QTest::keyClick(editor, Qt::Key_Return);
-            QCoreApplication::processEvents();
+            eventloop::letRun();
         }
         QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("cmdOK")), Qt::LeftButton);
     });
@@ -636,7 +637,7 @@ void tst_OptionPage::detailSettingsWaitForARunningOperation()
     Globals::OperationState = Operation(operationState);
     QTest::mouseClick(window.pages.option->cmdOptionDisp[7], Qt::LeftButton);
     Globals::OperationState = Operation::None;
-    QCoreApplication::processEvents();
+    eventloop::letRun();
 
     QVERIFY(!dialogShown);
     const QList<dialogs::Request> messages = fixture.script.messages();

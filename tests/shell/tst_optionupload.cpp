@@ -10,6 +10,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/oledate.h"
 #include "records/StatusColours.h"
+#include "support/EventLoop.h"
 #include "support/InstrumentFrames.h"
 #include "support/TestMain.h"
 
@@ -439,7 +440,7 @@ void tst_OptionUpload::detailSettingsReachTheInstrument()
         if (auto *editor = stations->findChild<QLineEdit *>()) {
             QTest::keyClicks(editor, QStringLiteral("ew site"));
             QTest::keyClick(editor, Qt::Key_Return);
-            QCoreApplication::processEvents();
+            eventloop::letRun();
         }
         QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("cmdOK")), Qt::LeftButton);
     });

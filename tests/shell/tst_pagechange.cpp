@@ -12,6 +12,7 @@
 #include "platform/ScreenRule.h"
 #include "platform/dialogs.h"
 #include "shell/frmMain.h"
+#include "support/EventLoop.h"
 #include "support/StoredLogs.h"
 #include "support/TestMain.h"
 #include "support/WindowSystemInput.h"
@@ -44,12 +45,6 @@ char *toString(const View &view)
     for (const QRect &button : view.buttons)
         text += QStringLiteral(" %1,%2").arg(button.x()).arg(button.y());
     return qstrdup(qPrintable(text));
-}
-
-void letRun()
-{
-    for (int k = 0; k < 4; ++k)
-        QCoreApplication::processEvents();
 }
 
 // The main window started on a screen of the given size, with the display font at `points` and
@@ -93,7 +88,7 @@ public:
     {
         if (!QTest::qWaitForWindowActive(window.get()))
             return false;
-        letRun();
+        eventloop::letRun();
         scroller->horizontalScrollBar()->setValue(scroller->horizontalScrollBar()->maximum());
         scroller->verticalScrollBar()->setValue(0);
         return true;
@@ -113,7 +108,7 @@ public:
             QScrollBar &down = *scroller->verticalScrollBar();
             down.setValue(down.value() + below - scroller->viewport()->height());
         }
-        letRun();
+        eventloop::letRun();
     }
 
     View view() const
@@ -218,7 +213,7 @@ void TestPageChange::pageButtonsStayUnderThePointer()
         shown->bringIntoView(clicked);
         const View before = shown->view();
         windowsystem::click(clicked);
-        letRun();
+        eventloop::letRun();
         QCOMPARE(shown->visiblePages(), QList<int>{page});
         QCOMPARE(shown->view(), before);
     }
@@ -243,7 +238,7 @@ void TestPageChange::quickClicksLandWhereAimed()
     for (const int button : aimed)
         windowsystem::click(*shown->window->cmdInst[std::size_t(button)]);
     QTRY_COMPARE(reached, aimed);
-    letRun();
+    eventloop::letRun();
     QCOMPARE(shown->visiblePages(), QList<int>{2});
 }
 

@@ -9,6 +9,7 @@
 
 #include "core/TextIds.h"
 #include "platform/SystemEnd.h"
+#include "support/EventLoop.h"
 #include "support/SlowSync.h"
 #include "support/TestMain.h"
 #include "support/WindowSystemInput.h"
@@ -58,7 +59,8 @@ public:
     }
 
     StartFolderFixture start;
-    systemend::Watch watch;
+    systemend::EndSignals endSignals;
+    systemend::Watch watch{endSignals};
     frmMain window;
 };
 
@@ -153,14 +155,14 @@ void tst_ProgramClose::windowSystemsCloseRefusedWhileACommandRuns()
     std::optional<frmMain::RunningCommand> running(std::in_place, window);
     windowsystem::closeRequest(window);
     QVERIFY(QTest::qWaitFor([&script] { return !script.noticesUp().isEmpty(); }));
-    QCoreApplication::processEvents();
+    eventloop::letRun();
     QCOMPARE(script.noticesUp(), QStringList{modMain::LoadText(textid::OperationRunningWait)});
     QVERIFY(window.isVisible());
     QVERIFY(QFile::exists(lockFile));
 
     running.reset();
     QCOMPARE(script.noticesUp(), QStringList());
-    QCoreApplication::processEvents();
+    eventloop::letRun();
     QVERIFY(window.isVisible());
     // Nothing but the notice was asked: the refused close does not come back once the command is over.
     QCOMPARE(script.messages().size(), 1);
@@ -273,7 +275,7 @@ void tst_ProgramClose::systemEndWaitsForTheCommand()
         QCOMPARE(window.Progress->Canceled(), stands == CommandStands::CancelOffered);
         window.Progress->Unload();
     }
-    QCoreApplication::processEvents();
+    eventloop::letRun();
     QVERIFY(window.isVisible());
     QVERIFY(QFile::exists(ending.lockFile()));
     running.reset();

@@ -46,6 +46,7 @@
 #include "records/LogKinds.h"
 #include "records/TrendLog.h"
 #include "support/CutTexts.h"
+#include "support/EventLoop.h"
 #include "support/SavedProgramState.h"
 #include "support/TestMain.h"
 #include "trendsearch/LinkedTrend.h"
@@ -119,12 +120,6 @@ private:
 
     frmMain &window() { return *m_fixture->window; }
 
-    void settle()
-    {
-        for (int k = 0; k < 3; ++k)
-            QCoreApplication::processEvents();
-    }
-
     void sizeWindow(WindowSize size)
     {
         if (size == WindowSize::Maximised) {
@@ -134,7 +129,7 @@ private:
             // The window takes no size below its least.
             place::SetOuterSizeWithinScreen(&window(), size == WindowSize::Least ? QSize(1, 1) : m_firstStart);
         }
-        settle();
+        eventloop::letRun();
     }
 
     void useTexts(Texts texts)
@@ -208,7 +203,7 @@ private:
             if (page == kExitButton)
                 continue;
             window().cmdInst_Click(page);
-            settle();
+            eventloop::letRun();
             found << cutTexts(window(), QStringLiteral("page %1").arg(page));
         }
         found << unreachablePageButtons();
@@ -227,7 +222,7 @@ private:
             for (const QAction *action : menu->actions())
                 entries << action->text();
             menu->popup(window().mapToGlobal(window().rect().center()));
-            settle();
+            eventloop::letRun();
             const QStringList painted = cuttexts::paintedTexts(*menu);
             menu->close();
             if (painted != entries) {
@@ -243,8 +238,7 @@ private:
     static QStringList dialogTexts(QWidget &dialog, const QString &surface)
     {
         dialog.show();
-        for (int k = 0; k < 3; ++k)
-            QCoreApplication::processEvents();
+        eventloop::letRun();
         QStringList found = cutTexts(dialog, surface) + offTheScreen(dialog, surface);
         dialog.close();
         return found;
@@ -254,7 +248,7 @@ private:
     {
         QStringList found;
         window().cmdInst_Click(4);
-        settle();
+        eventloop::letRun();
         // The detail settings, opened as the user opens them.
         QTimer::singleShot(0, this, [&found] {
             QWidget *dialog = QApplication::activeModalWidget();
@@ -295,20 +289,20 @@ private:
     {
         QStringList found;
         window().cmdInst_Click(2);
-        settle();
+        eventloop::letRun();
         for (QTreeWidgetItem *folder : kindFolders(letter)) {
             window().logPage().tvwLog_NodeClick(folder);
             QTreeWidget &list = *window().pages.log->lvwLog;
             for (int i = 0; i < list.topLevelItemCount(); ++i) {
                 window().cmdInst_Click(2);
                 window().logPage().lvwLog_ItemClick(list.topLevelItem(i));
-                settle();
+                eventloop::letRun();
                 const QString log = QStringLiteral("log %1").arg(loglist::ItemKey(*list.topLevelItem(i)));
                 found << cutTexts(window(), log + QStringLiteral(" detail"));
                 if (!window().pages.log->cmdDetail->isEnabled())
                     continue;
                 window().pages.log->cmdDetail->click();
-                settle();
+                eventloop::letRun();
                 BrowsePage &browse = *window().pages.browse;
                 if (browse.isHidden())
                     continue;
@@ -316,7 +310,7 @@ private:
                     if (!browse.optBrowse[std::size_t(view)]->isVisible())
                         continue;
                     browse.optBrowse[std::size_t(view)]->click();
-                    settle();
+                    eventloop::letRun();
                     found << cutTexts(window(),
                                       log + (view == 0 ? QStringLiteral(" table") : QStringLiteral(" graph")));
                 }
@@ -343,19 +337,19 @@ private:
         state.optBrowse = {true, false};
         state.chkBrowse.fill(true);
         QStringList found;
-        QTimer::singleShot(0, this, [this, &found] {
+        QTimer::singleShot(0, this, [&found] {
             QWidget *viewer = QApplication::activeModalWidget();
             if (!viewer) {
                 found << QStringLiteral("viewer: not shown");
                 return;
             }
-            settle();
+            eventloop::letRun();
             found << offTheScreen(*viewer, QStringLiteral("viewer"));
             for (int view = 0; view < 2; ++view) {
                 auto *option = viewer->findChild<QRadioButton *>(QStringLiteral("optBrowse_%1").arg(view));
                 if (option)
                     option->click();
-                settle();
+                eventloop::letRun();
                 found << cutTexts(*viewer, view == 0 ? QStringLiteral("viewer table") : QStringLiteral("viewer graph"));
             }
             viewer->close();
@@ -371,7 +365,7 @@ private:
     {
         const QChar letter = calibrationItemLetter();
         window().cmdInst_Click(2);
-        settle();
+        eventloop::letRun();
         const QList<QTreeWidgetItem *> folders = kindFolders(letter);
         if (folders.isEmpty())
             return {QStringLiteral("report: no calibration history stored")};
@@ -381,10 +375,10 @@ private:
             return {QStringLiteral("report: no calibration history listed")};
         window().logPage().lvwLog_ItemClick(list.topLevelItem(0));
         window().pages.log->cmdDetail->click();
-        settle();
+        eventloop::letRun();
         BrowsePage &browse = *window().pages.browse;
         browse.optBrowse[0]->click();
-        settle();
+        eventloop::letRun();
         for (int row = 1; row < browse.vfgBrowse->Rows(); ++row) {
             std::optional<certificate::RecordReport> record = certificate::FillFromTable(
                 *browse.vfgBrowse, row, *browse.vfgSummary, modMain::kMakerName, browsetestModel());
@@ -393,7 +387,7 @@ private:
             frmCertificate report(&window());
             report.Fill(record->sheet);
             report.show();
-            settle();
+            eventloop::letRun();
             return cutTexts(report, QStringLiteral("report")) + offTheScreen(report, QStringLiteral("report"));
         }
         return {QStringLiteral("report: no calibration record in the table")};
@@ -445,7 +439,7 @@ private slots:
         QFETCH(WindowSize, size);
         sizeWindow(size);
         window().cmdInst_Click(3);
-        settle();
+        eventloop::letRun();
         HistoryPage &page = *window().pages.history;
         for (const FlexGrid *grid : {page.vfgHistory, page.vfgBumpHistory}) {
             QVERIFY2(grid->isVisible() && grid->Rows() > grid->FixedRows(), qPrintable(grid->objectName()));
@@ -540,7 +534,7 @@ private slots:
         window().pages.option->cmdOptionDisp[0]->click();
         m_fixture->script.answer(dialogs::Yes);
         window().downloadPage().cmdDown_Click(4);
-        settle();
+        eventloop::letRun();
         QCOMPARE(window().pages.download->rtbLog->font().pointSizeF(), other);
 
         QStringList found = pages();

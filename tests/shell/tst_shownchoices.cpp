@@ -7,6 +7,7 @@
 
 #include "core/Globals.h"
 #include "pages/DownloadPage.h"
+#include "support/EventLoop.h"
 #include "support/OtherProgram.h"
 #include "support/TestMain.h"
 
@@ -76,7 +77,7 @@ void tst_ShownChoices::init()
     fixture().script().answer(dialogs::Yes);
     window.pages.download->chkAutoLoad[0]->click();
     QVERIFY(Globals::AutoLoad);
-    QCoreApplication::processEvents();
+    eventloop::letRun();
     fixture().takeMessages();
 }
 

@@ -1,8 +1,9 @@
 // The program's real start as a user's shell starts it (StartedProgram.h) where the system gives no
 // runtime folder ($XDG_RUNTIME_DIR unset) and the temporary folder cannot be used: the user's own
-// files (the toolkit's settings) lie in a folder only the user can reach, in the user's cache folder,
-// and nothing of them in the start folder; the program is the user's running copy all the same; where
-// no such folder can be had the program says so once and runs.
+// files (what the dialogs remember) lie in a folder only the user can reach, in the user's cache
+// folder, and nothing of them in the start folder; the program is the user's running copy all the
+// same, and a second copy, refused, makes no such folder; where no such folder can be had the program
+// says so once and runs.
 
 #include "StartedProgramFolders.h"
 
@@ -15,6 +16,7 @@
 #include <QtTest>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <optional>
 
@@ -45,6 +47,7 @@ private slots:
     void init();
     void cleanup();
     void usersFilesLieInAFolderOfTheUsersOwn();
+    void refusedCopyMakesNothing();
     void noFolderOfTheUsersOwnIsToldOnce();
 
 private:
@@ -88,8 +91,8 @@ std::unique_ptr<StartedProgram> TestStartWithoutRuntimeFolder::start(const QStri
 
 // The program comes up; the start folder holds what a start makes there and nothing of the user's
 // own files; they lie in "kvdorin" in the user's cache folder, which the start made the user's
-// alone, the toolkit's folder in it too, and the program holds the user's running copy, against a
-// second copy of the user's wherever it is started.
+// alone, and the program holds the user's running copy, against a second copy of the user's wherever
+// it is started.
 void TestStartWithoutRuntimeFolder::usersFilesLieInAFolderOfTheUsersOwn()
 {
     // The start folder's communication log begins with a line that tells that the window is up.
@@ -103,15 +106,33 @@ void TestStartWithoutRuntimeFolder::usersFilesLieInAFolderOfTheUsersOwn()
     QVERIFY2(program->running(), qPrintable(program->ending() + QLatin1Char('\n') + program->errorOutput()));
 
     QCOMPARE(startFolder(), (QStringList{QStringLiteral("KVDorin.RUN"), QStringLiteral("SerialLog.log")}));
-    const QString ownFolder = userPath(QStringLiteral("home/.cache/kvdorin"));
-    for (const QString &folder : {userPath(QStringLiteral("home/.cache")), ownFolder,
-                                  QDir(ownFolder).filePath(QStringLiteral("kvdorin-toolkit"))})
+    for (const QString &folder :
+         {userPath(QStringLiteral("home/.cache")), userPath(QStringLiteral("home/.cache/kvdorin"))})
         QVERIFY2(modeOf(folder) == 0700, qPrintable(QStringLiteral("%1: %2").arg(folder).arg(modeOf(folder), 0, 8)));
     UserRunningCopy secondCopy;
     QCOMPARE(secondCopy.take(StartedProgram::runningCopyName()), UserRunningCopy::Outcome::HeldByAnotherCopy);
     const QString noFolder =
         modMain::LoadText(textid::NoUserFolder, {QStringLiteral("\x01")}).section(QLatin1Char('\x01'), 0, 0);
     QVERIFY2(!program->errorOutput().contains(noFolder), qPrintable(program->errorOutput()));
+}
+
+// A second copy of the user's, started with another home while the first runs, is refused as the
+// user's second copy (text 99) before it makes anything: its home stays empty. It is ended from
+// outside, its message box then answered as its Escape answers it, once it has taken the end signals.
+void TestStartWithoutRuntimeFolder::refusedCopyMakesNothing()
+{
+    const std::unique_ptr<StartedProgram> first = start(userPath(QStringLiteral("home")));
+    QVERIFY2(first->windowUp(), qPrintable(first->ending() + QLatin1Char('\n') + first->errorOutput()));
+    const QString otherHome = userPath(QStringLiteral("other-home"));
+    QVERIFY(QDir().mkdir(otherHome));
+    const std::unique_ptr<StartedProgram> second = start(otherHome);
+    QVERIFY(QTest::qWaitFor([&] { return second->catches(SIGTERM) || !second->running(); }, StartedProgram::kStartMs));
+    second->signal(SIGTERM);
+    QVERIFY2(second->ended(StartedProgram::kStartMs), "the second copy still runs");
+    QVERIFY2(second->exitedNormally() && second->exitCode() == 1, qPrintable(second->ending()));
+    QCOMPARE(QDir(otherHome).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             QStringList());
+    QVERIFY(first->running());
 }
 
 // The user's home is no folder, so no folder of the user's own can be made in it: the program

@@ -4,16 +4,17 @@
 // question, with status 0: the settings file written, also where none was before, and the lock
 // files gone. During an automatic download the download is cancelled, nothing of it stored, then
 // the same. In the splash window's wait the start ends before the main window shows, leaving no lock
-// and the settings file as it was. A second signal while the program winds down ends it at once,
-// leaving no settings file half-written.
+// and the settings file as it was. The same signal again while the program winds down ends it at once,
+// leaving no settings file half-written. A signal that comes before the program has made its
+// application ends the start as well.
 
 #include "StartedProgramFolders.h"
+#include "TransferUnderWay.h"
 
 #include "core/TextResources.h"
 #include "platform/dao.h"
-#include "support/EveryLogImage.h"
 #include "support/InstrumentEmulator.h"
-#include "support/InstrumentIdentity.h"
+#include "support/OwnXServer.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -29,10 +30,6 @@ namespace {
 constexpr int kStartMs = StartedProgram::kStartMs;
 // The settings file's run count before the start, where there is one.
 constexpr int kRunsBefore = 4;
-// Blocks of the flash image the instrument sends before the signal comes: the transfer is under way.
-constexpr int kBlocksBeforeSignal = 20;
-// Each answer of the emulated instrument is this late, so that the transfer lasts.
-constexpr int kReplyDelayMs = 5;
 
 QStringList entries(const QString &folder)
 {
@@ -65,6 +62,7 @@ private slots:
     void secondSignalEndsAtOnce();
     void startEndsBeforeTheWindowShows_data();
     void startEndsBeforeTheWindowShows();
+    void signalBeforeTheApplicationEndsTheStart();
 
 private:
     QString startPath(const QString &name) const { return m_folders->startPath(name); }
@@ -153,23 +151,17 @@ std::unique_ptr<StartedProgram> tst_SystemEnd::signalDuringTransfer(int signal)
     m_emulator = std::make_unique<InstrumentEmulator>();
     if (!m_emulator->isOpen())
         return nullptr;
-    m_emulator->setIdentity(InstrumentIdentity::sampleRunningNow(0));
-    m_emulator->setImage(everylogimage::build().bytes());
-    m_emulator->setReplyDelay(kReplyDelayMs);
+    transferunderway::prepare(*m_emulator);
     int blocks = 0;
     std::unique_ptr<StartedProgram> program;
-    connect(m_emulator.get(), &InstrumentEmulator::frameReceived, m_emulator.get(),
-            [&blocks, &program, signal](const QByteArray &body) {
-                if (body.startsWith("EP,R") && ++blocks == kBlocksBeforeSignal)
-                    program->signal(signal);
-            });
-    writeSettings({QStringLiteral("Timeout\t1"), QStringLiteral("Retry\t1"),
-                   QStringLiteral("Auto Load Mode\tTrue\tFalse\tFalse")});
+    const QMetaObject::Connection underWay =
+        transferunderway::whenUnderWay(*m_emulator, blocks, [&program, signal] { program->signal(signal); });
+    writeSettings(transferunderway::settingsLines());
     program = start();
-    if (!QTest::qWaitFor([&] { return blocks >= kBlocksBeforeSignal || !program->running(); }, kStartMs))
-        return nullptr;
-    disconnect(m_emulator.get(), &InstrumentEmulator::frameReceived, m_emulator.get(), nullptr);
-    return program;
+    const bool begun =
+        QTest::qWaitFor([&] { return blocks >= transferunderway::kBlocks || !program->running(); }, kStartMs);
+    disconnect(underWay);
+    return begun ? std::move(program) : nullptr;
 }
 
 void tst_SystemEnd::downloadIsCancelledFirst_data()
@@ -209,7 +201,9 @@ void tst_SystemEnd::secondSignalEndsAtOnce()
     QVERIFY2(program, "the transfer did not begin");
     m_emulator->injectFault(InstrumentEmulator::Fault::Silence, {}, -1);
     const QByteArray settings = StartedProgram::fileBytes(startPath(QStringLiteral("KVDorin.ini")));
-    QTest::qWait(200);
+    // The first signal is taken: the transfer is cancelled, and waits for the silent instrument.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        StartedProgram::fileBytes(startPath(QStringLiteral("SerialLog.log"))).contains("= User Cancel ="), kStartMs);
     QVERIFY2(program->running(), qPrintable(program->ending()));
     program->signal(SIGTERM);
     QVERIFY(program->ended(kStartMs));
@@ -241,6 +235,33 @@ void tst_SystemEnd::startEndsBeforeTheWindowShows()
         [&] { return QFileInfo::exists(startPath(QStringLiteral("KVDorin.RUN"))) || !program->running(); }, kStartMs));
     QVERIFY2(!QFileInfo::exists(startPath(QStringLiteral("SerialLog.log"))), "the main window is up already");
     program->signal(SIGTERM);
+    endsCleanly(*program);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(entries(m_folders->start()), before);
+    QCOMPARE(StartedProgram::fileBytes(startPath(QStringLiteral("KVDorin.ini"))), settings);
+}
+
+// The signal comes before the program has made its application: its X server holds it, answering
+// nothing, as a server that answers late holds it. The program has taken the end signals by then,
+// and once the server goes on the start ends as the start's end does: status 0, no lock, the start
+// folder and its settings file as they were.
+void tst_SystemEnd::signalBeforeTheApplicationEndsTheStart()
+{
+    if (OwnXServer::program().isEmpty())
+        QSKIP("No X server to run the program under: Xvfb (package xvfb) is not installed");
+    writeSettings();
+    const QStringList before = entries(m_folders->start());
+    const QByteArray settings = StartedProgram::fileBytes(startPath(QStringLiteral("KVDorin.ini")));
+    const OwnXServer xServer;
+    QVERIFY2(!xServer.display().isEmpty(), "Xvfb took no display");
+    xServer.holdStill();
+    const std::unique_ptr<StartedProgram> program =
+        m_folders->startProgram([&xServer](QProcessEnvironment &environment) { xServer.runOn(environment); });
+    const bool taken = QTest::qWaitFor([&] { return program->catches(SIGTERM) || !program->running(); }, kStartMs);
+    QVERIFY2(taken && program->running(), "the program did not take the end signals before its application");
+    program->signal(SIGTERM);
+    xServer.goOn();
     endsCleanly(*program);
     if (QTest::currentTestFailed())
         return;

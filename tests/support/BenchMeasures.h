@@ -47,17 +47,39 @@ inline double heapMegabytes()
     return double(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
 }
 
-// The resident memory of the process, in MB; 0 when it cannot be read.
-inline double residentMegabytes()
+// A figure of the process's memory that the system tells in kB ("VmRSS:", "VmHWM:"), in MB; 0 when
+// it cannot be read.
+inline double statusMegabytes(const QByteArray &field)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return 0;
     for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+        if (line.startsWith(field))
+            return line.mid(field.size()).trimmed().split(' ').first().toDouble() / 1024.0;
     }
     return 0;
+}
+
+// The resident memory of the process, in MB; 0 when it cannot be read.
+inline double residentMegabytes()
+{
+    return statusMegabytes("VmRSS:");
+}
+
+// Starts the measure of the peak resident memory anew, from what the process holds now; false where
+// the system does not let it (a /proc mounted read-only).
+inline bool resetPeakMemory()
+{
+    QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
+    return clearRefs.open(QIODevice::WriteOnly) && clearRefs.write("5") == 1;
+}
+
+// The peak resident memory of the process since it started or since resetPeakMemory, in MB; 0 when
+// it cannot be read.
+inline double peakResidentMegabytes()
+{
+    return statusMegabytes("VmHWM:");
 }
 
 // The longest time the event loop went without a pass while a command ran: a timer of no interval

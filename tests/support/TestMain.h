@@ -3,26 +3,26 @@
 // The start of a test program that runs in a QApplication: the rules the program's own start
 // (shell/main.cpp) installs for all its windows are installed there too, so that the windows a
 // test shows keep to their screen, the input it gives is judged as in the program and the toolkit's
-// dialogs keep their settings where the program's do. scripts/check-test-starts refuses a test or
+// dialogs keep no settings of their own, as in the program. scripts/check-test-starts refuses a test or
 // benchmark that makes a QApplication without them.
 
+#include "platform/DialogMemory.h"
 #include "platform/InputJudge.h"
 #include "platform/ScreenRule.h"
-#include "platform/UserFolder.h"
 
 #include <QApplication>
 #include <QtTest>
 
 namespace testmain {
 
-// The program's rules for all its windows: the screen rule, the input judge and the folder of the
-// toolkit's own settings. A test program with a main of its own calls it once its QApplication is
-// made.
+// The program's rules for all its windows: the screen rule, the input judge and the toolkit's own
+// settings, which it is given no place for. A test program with a main of its own calls it once its
+// QApplication is made.
 inline void InstallProgramRules()
 {
     place::InstallScreenRule();
     userinput::InputJudge::install();
-    userfolder::InstallToolkitSettings(userfolder::Prepare());
+    dialogmemory::InstallToolkitSettings();
 }
 
 // Runs the test class's static initMain() where it has one, before the application is made, as Qt

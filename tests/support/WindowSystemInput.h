@@ -9,8 +9,8 @@
 #include "platform/InputJudge.h"
 #include "platform/SteadyClock.h"
 #include "platform/UserInput.h"
+#include "support/EventLoop.h"
 
-#include <QCoreApplication>
 #include <QPoint>
 #include <QWidget>
 #include <QWindow>
@@ -115,6 +115,17 @@ inline void release(const QWidget &control, std::optional<QPoint> at = std::null
     mouseButton(QEvent::MouseButtonRelease, control, at, button, clockNow());
 }
 
+// The left button pressed at `from` in `control`, the pointer moved with it held to `to`, and let go
+// there, as a person selects by dragging; given together.
+inline void drag(const QWidget &control, QPoint from, QPoint to)
+{
+    press(control, from);
+    QWindowSystemInterface::handleMouseEvent<Queued>(windowOf(control), clockNow(), control.mapTo(control.window(), to),
+                                                     control.mapToGlobal(to), Qt::LeftButton, Qt::NoButton,
+                                                     QEvent::MouseMove);
+    release(control, to);
+}
+
 // A click of `button` at `at` in `control` (its middle unless given), its press and release given
 // together, as a touchpad's tap, a remote desktop or a mouse on a busy machine gives them: the
 // program takes neither before both are given.
@@ -131,9 +142,9 @@ inline void slowClick(const QWidget &control, std::optional<QPoint> at = std::nu
                       Qt::MouseButton button = Qt::LeftButton)
 {
     press(control, at, button);
-    QCoreApplication::processEvents();
+    eventloop::letRun();
     release(control, at, button);
-    QCoreApplication::processEvents();
+    eventloop::letRun();
 }
 
 // Two clicks of the left button that the window system makes a double click: the second stamped a
@@ -148,7 +159,7 @@ inline void twoClicks(const QWidget &control, std::optional<QPoint> at, bool slo
         for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
             mouseButton(type, control, at, Qt::LeftButton, given);
             if (slowly)
-                QCoreApplication::processEvents();
+                eventloop::letRun();
         }
     }
 }

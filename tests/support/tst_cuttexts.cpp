@@ -3,6 +3,7 @@
 // their text whole, and the finder must report a cut exactly where the painted text is not whole.
 
 #include "support/CutTexts.h"
+#include "support/EventLoop.h"
 #include "support/TestMain.h"
 
 #include "instrument/CaptionButton.h"
@@ -54,7 +55,7 @@ public:
             m_list->setGeometry(0, 0, 580, 200);
         }
         m_window.show();
-        QCoreApplication::processEvents();
+        eventloop::letRun();
     }
 
     bool measuresHeading() const { return m_place == Place::GridHeading || m_place == Place::ListHeading; }
@@ -69,7 +70,7 @@ public:
             m_grid->QTableView::setColumnWidth(0, width);
         else
             m_list->setColumnWidth(0, width);
-        QCoreApplication::processEvents();
+        eventloop::letRun();
     }
 
     // True when the view paints the measured text whole. A cell's text that does not fit is painted
@@ -175,7 +176,7 @@ private slots:
                 .height();
         button->resize(300, lines + slack + button->height() - contents.height());
         window.show();
-        QCoreApplication::processEvents();
+        eventloop::letRun();
         const QStringList found = cuttexts::find(window);
         if (slack < 0) {
             QCOMPARE(found.size(), 1);
@@ -213,7 +214,7 @@ private slots:
         other->setObjectName(QStringLiteral("other"));
         other->setGeometry(textEnd + gap, 10, 80, 20);
         window.show();
-        QCoreApplication::processEvents();
+        eventloop::letRun();
         const QStringList found = cuttexts::find(window);
         if (gap < 0) {
             QCOMPARE(found.size(), 1);

@@ -2,9 +2,8 @@
 #include "platform/WallClock.h"
 #include "support/InstrumentEmulator.h"
 
-#include <QElapsedTimer>
+#include <QDeadlineTimer>
 #include <QSignalSpy>
-#include <QTimer>
 #include <QtTest>
 
 using namespace instrumentframes;
@@ -65,17 +64,15 @@ public:
         return reply.raw;
     }
 
-    // Runs the event loop until `done` (at most five seconds), waking as soon as bytes move.
-    static bool waitFor(const std::function<bool()> &done)
+    // Runs the event loop until `done`, at most five seconds, waking as soon as the port tells of
+    // bytes come.
+    bool waitFor(const std::function<bool()> &done)
     {
-        QElapsedTimer clock;
-        clock.start();
-        QTimer wakeUp; // bounds each wait for events
-        wakeUp.start(10);
+        QSignalSpy told(&port, &SerialPort::OnComm);
+        const QDeadlineTimer patience(5000);
         while (!done()) {
-            if (clock.elapsed() > 5000)
-                return false;
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            if (patience.hasExpired() || !told.wait(int(patience.remainingTime())))
+                return done();
         }
         return true;
     }
@@ -471,7 +468,7 @@ void tst_Emulator::scriptedReply()
     m_emulator->scriptReply("GJ,R,", bytes);
     m_client->bytes.clear();
     m_client->send("GJ,R,");
-    QVERIFY(Client::waitFor([&] { return m_client->bytes.size() >= bytes.size(); }));
+    QVERIFY(m_client->waitFor([&] { return m_client->bytes.size() >= bytes.size(); }));
     QCOMPARE(m_client->bytes, bytes);
     QVERIFY(m_client->request("GJ,R,").contains("CH4")); // used once
 }
@@ -508,7 +505,7 @@ void tst_Emulator::faultTruncate()
     m_client->send("EP,R,0002");
     const QByteArray first = blockReply(1, QByteArray(BlockSize, '\xFF'));
     const QByteArray expected = first.left(first.size() / 2) + blockReply(2, QByteArray(BlockSize, '\xFF'));
-    QVERIFY(Client::waitFor([&] { return m_client->bytes.size() >= expected.size(); }));
+    QVERIFY(m_client->waitFor([&] { return m_client->bytes.size() >= expected.size(); }));
     QCOMPARE(m_client->bytes, expected);
 }
 
@@ -538,7 +535,7 @@ void tst_Emulator::slowReplies()
     m_emulator->setReplyDelay(300);
     m_client->bytes.clear();
     m_client->send("VN,R,");
-    QVERIFY(Client::waitFor([&] { return m_emulator->frames().size() == 1; }));
+    QTRY_COMPARE(m_emulator->frames().size(), 1);
     QVERIFY(m_emulator->hasPendingOutput()); // the answer waits for its delay
     QVERIFY(m_client->bytes.isEmpty());
     QCOMPARE(m_client->nextReply(), reply("VN,R", ACK, "1.00"));
@@ -556,7 +553,7 @@ void tst_Emulator::pacingAtLineRate()
     m_client->bytes.clear();
     m_emulator->sendRaw(bytes);
     QVERIFY(m_emulator->hasPendingOutput());
-    QVERIFY(Client::waitFor([&] { return m_client->bytes.size() >= bytes.size(); }));
+    QVERIFY(m_client->waitFor([&] { return m_client->bytes.size() >= bytes.size(); }));
     QCOMPARE(m_client->bytes, bytes);
     QVERIFY(m_client->receiveEvents > 5);
 }

@@ -8,6 +8,7 @@
 #include "graph/uclTzkGraph.h"
 #include "platform/ControlPlace.h"
 #include "platform/FlexGrid.h"
+#include "support/EventLoop.h"
 #include "support/TestMain.h"
 #include "support/WindowSystemInput.h"
 
@@ -28,13 +29,6 @@ using namespace viewertest;
 
 namespace {
 
-// Lets the program take what the window system told it and settle what it settles afterwards.
-void letRun()
-{
-    for (int k = 0; k < 4; ++k)
-        QCoreApplication::processEvents();
-}
-
 // The window manager gives the window the inside `inside` on the screen, as after the user dragged
 // its title bar and border: the window system reports the window's new place.
 void placedByTheUser(QWidget &window, const QRect &inside)
@@ -42,7 +36,7 @@ void placedByTheUser(QWidget &window, const QRect &inside)
     QWindow *shown = window.windowHandle();
     shown->handle()->QPlatformWindow::setGeometry(inside);
     QWindowSystemInterface::handleGeometryChange(shown, inside);
-    letRun();
+    eventloop::letRun();
 }
 
 // In which order the window system tells a minimise or a restore: the window's new state, and its
@@ -69,7 +63,7 @@ void minimisedAndRestored(QWidget &window, Told order)
             exposure();
             state();
         }
-        letRun();
+        eventloop::letRun();
     }
 }
 
@@ -290,7 +284,7 @@ void TestLinkedTrend::keepsWhatTheUserMadeOfIt()
     int openedAt = 0;
     QVERIFY(m_fixture->open(seqNo, tablePage(), [&](frmIntermittence &viewer) {
         QVERIFY(QTest::qWaitForWindowExposed(&viewer));
-        letRun();
+        eventloop::letRun();
         openedIn = viewer.geometry();
         const QRect area = viewer.screen()->availableGeometry();
         const QRect chosen(area.topLeft() + QPoint(60, 50), area.size() * 3 / 4);
@@ -302,7 +296,7 @@ void TestLinkedTrend::keepsWhatTheUserMadeOfIt()
         openedAt = table.TopRow();
         for (int notch = 0; notch < 10; ++notch)
             windowsystem::wheelTurn(*table.viewport());
-        letRun();
+        eventloop::letRun();
         const int scrolledTo = table.TopRow();
         QVERIFY(scrolledTo > openedAt);
 
@@ -319,7 +313,7 @@ void TestLinkedTrend::keepsWhatTheUserMadeOfIt()
 
     QVERIFY(m_fixture->open(seqNo, tablePage(), [&](frmIntermittence &viewer) {
         QVERIFY(QTest::qWaitForWindowExposed(&viewer));
-        letRun();
+        eventloop::letRun();
         QCOMPARE(viewer.geometry(), openedIn);
         QCOMPARE(viewer.vfgBrowse->TopRow(), openedAt);
     }));
