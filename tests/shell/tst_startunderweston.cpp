@@ -5,8 +5,10 @@
 // first starts with a notice at the start over the window. The compositor configures a maximised
 // window at the room its desktop leaves (the output less its panel) and ends the program that gives
 // it another size meanwhile ("Protocol error"). Each start comes up and stays up, each of its
-// windows within its output, and ends as Exit ends it. What the program asks of the compositor and
-// what the compositor gives it is read from Weston's own log of the protocol.
+// windows within its output, a maximised one exactly as large as the compositor configured it, the
+// main window filling the room where it is maximised and nowhere smaller than its least size where
+// the room holds that (its inside would scroll), and ends as Exit ends it. What the program asks of
+// the compositor and what the compositor gives it is read from Weston's own log of the protocol.
 //
 // Each Weston shows its output in a window of an X server of the test's own (its x11 backend, as
 // the README starts it): on its headless backend no window is ever activated, having no seat, and
@@ -15,6 +17,7 @@
 
 #include "CutStoreData.h"
 #include "StartedProgramFolders.h"
+#include "shell/frmMainLayout.h"
 
 #include <QDir>
 #include <QFile>
@@ -38,6 +41,9 @@ constexpr int kStartMs = StartedProgram::kStartMs;
 constexpr int kSettleMs = 15000;
 // Weston's desktop panel runs along the top of every output, 32 pixels high.
 constexpr int kPanelHeight = 32;
+// The main window's least inside at the display font the windows are designed for (no font is kept
+// here), at the 96 dots per inch Qt gives a window under Wayland: below it its inside scrolls.
+const QSize kLeastInside(frmMainLayout::kLeastWidth * 96 / 1440, frmMainLayout::kLeastHeight * 96 / 1440);
 
 QString describe(const QSize &size)
 {
@@ -46,8 +52,11 @@ QString describe(const QSize &size)
 
 // What Weston's log of the protocol tells of the program's windows (its toplevel surfaces) during
 // one start: each window's last geometry, the configure it was last sent and the last it
-// acknowledged, whether it stands over another window; and the protocol error the compositor
-// raised, if any.
+// acknowledged with the size that gave it, whether it stands over another window; and the
+// protocol error the compositor raised, if any. The log writes a configure's states as "array",
+// without what it holds: Weston's desktop shell gives a window a size of its own only when it is
+// maximised or full screen or the user resizes it, and the program asks no full screen, nor does
+// the test resize anything, so that a configure with a size is a maximised window's.
 class WindowsSeen
 {
 public:
@@ -56,8 +65,13 @@ public:
         QSize size; // the last window geometry the program set; none yet when invalid
         quint32 configured = 0;
         quint32 acknowledged = 0;
+        QSize configuredSize;    // of the configure acknowledged last: empty where the program sizes it
         bool standsOver = false; // a window with a parent: a dialog, a message box
         bool gone = false;
+
+        bool maximised() const { return !configuredSize.isEmpty(); }
+        // A maximised window is exactly as large as the compositor configured it.
+        bool takesConfiguredSize() const { return !maximised() || size == configuredSize; }
     };
 
     explicit WindowsSeen(const QByteArray &log)
@@ -74,36 +88,65 @@ public:
     const QList<Window> &windows() const { return m_windows; }
     const QString &error() const { return m_error; }
 
-    // Whether every window shown has taken the last configure it was sent, within `room`.
-    bool settledWithin(const QSize &room, bool notice) const
+    // The main window: the last window made that stands over none (the splash window goes first).
+    const Window *mainWindow() const
+    {
+        for (auto window = m_windows.crbegin(); window != m_windows.crend(); ++window)
+            if (!window->standsOver)
+                return &*window;
+        return nullptr;
+    }
+
+    // Whether every window shown has taken the last configure it was sent, within `room`, with the
+    // notice over the main window where one is due, and the main window takes the room as it is to,
+    // maximised where `maximised` says.
+    bool settledWithin(const QSize &room, bool notice, bool maximised) const
     {
         bool noticeShown = false;
         for (const Window &window : m_windows) {
             if (window.gone)
                 continue;
             if (!window.size.isValid() || window.configured == 0 || window.acknowledged != window.configured
-                || !fits(window, room))
+                || !fits(window, room) || !window.takesConfiguredSize())
                 return false;
             noticeShown = noticeShown || window.standsOver;
         }
-        return !m_windows.isEmpty() && (noticeShown || !notice);
+        const Window *main = mainWindow();
+        return main && !main->gone && (noticeShown || !notice) && (main->maximised() || !maximised)
+               && roomTaken(*main, room);
     }
 
-    // The windows, each with its last geometry, for a failure's message.
+    // The windows, each with its last geometry and, maximised, the size configured, for a failure's
+    // message.
     QString describeWindows() const
     {
         QStringList shown;
         for (const Window &window : m_windows)
-            shown << QStringLiteral("%1%2%3").arg(
-                window.size.isValid() ? describe(window.size) : QStringLiteral("no geometry"),
-                window.standsOver ? QStringLiteral(" over another window") : QString(),
-                window.gone ? QStringLiteral(" (closed)") : QString());
+            shown << QStringLiteral("%1%2%3%4")
+                         .arg(window.size.isValid() ? describe(window.size) : QStringLiteral("no geometry"),
+                              window.maximised()
+                                  ? QStringLiteral(" maximised at %1").arg(describe(window.configuredSize))
+                                  : QString(),
+                              window.standsOver ? QStringLiteral(" over another window") : QString(),
+                              window.gone ? QStringLiteral(" (closed)") : QString());
         return shown.isEmpty() ? QStringLiteral("no window") : shown.join(QStringLiteral(", "));
     }
 
     static bool fits(const Window &window, const QSize &room)
     {
         return window.size.width() <= room.width() && window.size.height() <= room.height();
+    }
+
+    // What the user sees of the main window's size: maximised, it fills the room; in its normal
+    // state, where the room holds the least inside, it is no smaller (its frame around that inside
+    // only adds), so that its inside does not scroll.
+    static bool roomTaken(const Window &main, const QSize &room)
+    {
+        if (main.maximised())
+            return main.size == room;
+        const bool roomHoldsLeast = kLeastInside.width() <= room.width() && kLeastInside.height() <= room.height();
+        return !roomHoldsLeast
+               || (main.size.width() >= kLeastInside.width() && main.size.height() >= kLeastInside.height());
     }
 
 private:
@@ -119,17 +162,23 @@ private:
         } else if (interface == QLatin1String("xdg_toplevel") && name == QLatin1String("set_parent")) {
             if (Window *window = shown(m_surfaceOfToplevel.value(id)))
                 window->standsOver = arguments != QLatin1String("nil");
+        } else if (interface == QLatin1String("xdg_toplevel") && name == QLatin1String("configure")
+                   && values.size() == 3) {
+            // The surface's configure that follows gives it its serial.
+            m_pendingSize.insert(m_surfaceOfToplevel.value(id), QSize(values[0].toInt(), values[1].toInt()));
         } else if (interface == QLatin1String("xdg_surface")) {
             Window *window = shown(id);
             if (!window)
                 return;
-            if (name == QLatin1String("configure"))
+            if (name == QLatin1String("configure")) {
                 window->configured = arguments.toUInt();
-            else if (name == QLatin1String("ack_configure"))
+                m_configuredSizes.insert(window->configured, m_pendingSize.take(id));
+            } else if (name == QLatin1String("ack_configure")) {
                 window->acknowledged = arguments.toUInt();
-            else if (name == QLatin1String("set_window_geometry") && values.size() == 4)
+                window->configuredSize = m_configuredSizes.value(window->acknowledged);
+            } else if (name == QLatin1String("set_window_geometry") && values.size() == 4) {
                 window->size = QSize(values[2].toInt(), values[3].toInt());
-            else if (name == QLatin1String("destroy")) {
+            } else if (name == QLatin1String("destroy")) {
                 window->gone = true;
                 m_shown.remove(id);
             }
@@ -151,6 +200,8 @@ private:
     QList<Window> m_windows;
     QMap<quint32, int> m_shown; // a surface shown now, by its number: its window
     QMap<quint32, quint32> m_surfaceOfToplevel;
+    QMap<quint32, QSize> m_pendingSize;     // by surface: the size of its toplevel's configure not given a serial yet
+    QMap<quint32, QSize> m_configuredSizes; // by serial: the size a configure gave
     QString m_error;
 };
 
@@ -275,7 +326,7 @@ private slots:
     void startsInARowStayWithinTheirOutputs();
 
 private:
-    void startOn(Weston &weston, const StartedProgramFolders &folders, bool notice);
+    void startOn(Weston &weston, const StartedProgramFolders &folders, bool notice, bool maximised);
 
     std::optional<XServer> m_xServer;
     std::vector<std::unique_ptr<Weston>> m_outputs;
@@ -311,25 +362,36 @@ void tst_StartUnderWeston::startsInARowStayWithinTheirOutputs_data()
     QTest::addColumn<std::optional<KeptWindow>>("kept"); // given before every start; none: as the last start kept it
     QTest::addColumn<bool>("firstStarts");               // no settings file before every start
     QTest::addColumn<bool>("notice");                    // a notice at every start, over the window
+    QTest::addColumn<bool>("maximised");                 // the main window maximised on every output
     QTest::addColumn<int>("rounds");                     // starts on each output in turn
 
+    // The first start is on the narrowest output, narrower than a first start's least size: it
+    // maximises the window, and every start after keeps it so.
     QTest::newRow("one start folder, each start as the last one left it")
-        << std::optional<KeptWindow>() << false << false << 2;
-    QTest::newRow("kept maximised") << std::optional<KeptWindow>({2, QSize(15000, 10320)}) << false << false << 2;
+        << std::optional<KeptWindow>() << false << false << true << 3;
+    QTest::newRow("kept maximised") << std::optional<KeptWindow>({2, QSize(15000, 10320)}) << false << false << true
+                                    << 2;
+    // The size of the window maximised on the 1024 x 600 output: wider than the narrowest output
+    // leaves and lower than the window's least size, the state asked with a size the window may not
+    // keep on any output.
+    QTest::newRow("kept maximised on the smallest output")
+        << std::optional<KeptWindow>({2, QSize(15360, 8520)}) << false << false << true << 3;
     QTest::newRow("kept larger than the output")
-        << std::optional<KeptWindow>({0, QSize(30000, 20000)}) << false << false << 1;
+        << std::optional<KeptWindow>({0, QSize(30000, 20000)}) << false << false << true << 1;
     QTest::newRow("kept smaller than the output")
-        << std::optional<KeptWindow>({0, QSize(7680, 5760)}) << false << false << 1;
-    QTest::newRow("first starts with a notice at the start") << std::optional<KeptWindow>() << true << true << 2;
+        << std::optional<KeptWindow>({0, QSize(7680, 5760)}) << false << false << false << 1;
+    QTest::newRow("first starts with a notice at the start")
+        << std::optional<KeptWindow>() << true << true << false << 2;
 }
 
-// Each start comes up, settles with each of its windows within its output, and ends as Exit ends
-// it, never cut short by the compositor.
+// Each start comes up, settles with each of its windows within its output and the main window
+// taking the room, and ends as Exit ends it, never cut short by the compositor.
 void tst_StartUnderWeston::startsInARowStayWithinTheirOutputs()
 {
     QFETCH(std::optional<KeptWindow>, kept);
     QFETCH(bool, firstStarts);
     QFETCH(bool, notice);
+    QFETCH(bool, maximised);
     QFETCH(int, rounds);
     const StartedProgramFolders folders;
     std::optional<CutStoreData> cutStore;
@@ -349,7 +411,7 @@ void tst_StartUnderWeston::startsInARowStayWithinTheirOutputs()
                                .arg(kept->twips.height())
                                .toUtf8());
             }
-            startOn(*output, folders, notice);
+            startOn(*output, folders, notice, maximised);
             if (QTest::currentTestFailed()) {
                 qInfo("The start on an output of %s in round %d of %d", qPrintable(describe(output->size())), round + 1,
                       rounds);
@@ -359,7 +421,7 @@ void tst_StartUnderWeston::startsInARowStayWithinTheirOutputs()
     }
 }
 
-void tst_StartUnderWeston::startOn(Weston &weston, const StartedProgramFolders &folders, bool notice)
+void tst_StartUnderWeston::startOn(Weston &weston, const StartedProgramFolders &folders, bool notice, bool maximised)
 {
     // The window is up once the communication log holds its first line: the last start's goes first.
     QFile::remove(folders.startPath(QStringLiteral("SerialLog.log")));
@@ -377,8 +439,9 @@ void tst_StartUnderWeston::startOn(Weston &weston, const StartedProgramFolders &
     };
     QVERIFY2(program->windowUp(), qPrintable(story(QStringLiteral("The window did not come up"))));
     QVERIFY2(
-        QTest::qWaitFor([&] { return !program->running() || seen().settledWithin(weston.room(), notice); }, kSettleMs),
-        qPrintable(story(QStringLiteral("The windows did not settle within the output"))));
+        QTest::qWaitFor([&] { return !program->running() || seen().settledWithin(weston.room(), notice, maximised); },
+                        kSettleMs),
+        qPrintable(story(QStringLiteral("The windows did not settle within the output, taking its room"))));
     QVERIFY2(program->running(), qPrintable(story(QStringLiteral("The program ended by itself"))));
     program->signal(SIGTERM);
     QVERIFY2(program->ended(kStartMs), qPrintable(story(QStringLiteral("The program did not end"))));
@@ -387,9 +450,16 @@ void tst_StartUnderWeston::startOn(Weston &weston, const StartedProgramFolders &
              qPrintable(story(QStringLiteral("The program did not end as Exit ends it"))));
     const WindowsSeen windows = seen();
     QVERIFY2(windows.error().isEmpty(), qPrintable(story(QStringLiteral("The compositor raised a protocol error"))));
-    for (const WindowsSeen::Window &window : windows.windows())
+    for (const WindowsSeen::Window &window : windows.windows()) {
         QVERIFY2(WindowsSeen::fits(window, weston.room()),
                  qPrintable(story(QStringLiteral("A window outside its output"))));
+        QVERIFY2(window.takesConfiguredSize(),
+                 qPrintable(story(QStringLiteral("A maximised window of another size than configured"))));
+    }
+    const WindowsSeen::Window *main = windows.mainWindow();
+    QVERIFY2(main, qPrintable(story(QStringLiteral("No main window"))));
+    QVERIFY2(WindowsSeen::roomTaken(*main, weston.room()),
+             qPrintable(story(QStringLiteral("The main window left smaller than the room"))));
 }
 
 QTEST_GUILESS_MAIN(tst_StartUnderWeston)
