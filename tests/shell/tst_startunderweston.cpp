@@ -18,6 +18,7 @@
 #include "CutStoreData.h"
 #include "StartedProgramFolders.h"
 #include "shell/frmMainLayout.h"
+#include "support/OwnXServer.h"
 
 #include <QDir>
 #include <QFile>
@@ -205,38 +206,6 @@ private:
     QString m_error;
 };
 
-// An X server of the test's own (Xvfb), for the compositors' outputs to show in.
-class XServer
-{
-public:
-    XServer()
-    {
-        m_process.setStandardErrorFile(QProcess::nullDevice());
-        // The server writes the number of the display it took.
-        m_process.start(QStringLiteral("Xvfb"),
-                        {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
-                         QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
-                         QStringLiteral("1280x800x24")});
-        if (QTest::qWaitFor([this] { return m_process.canReadLine() || m_process.state() == QProcess::NotRunning; },
-                            kStartMs))
-            m_display = QLatin1Char(':') + QString::fromLatin1(m_process.readLine().trimmed());
-    }
-    ~XServer()
-    {
-        m_process.kill();
-        m_process.waitForFinished();
-    }
-    XServer(const XServer &) = delete;
-    XServer &operator=(const XServer &) = delete;
-
-    // The display, as DISPLAY names it; empty when the server did not start.
-    QString display() const { return m_display; }
-
-private:
-    QProcess m_process;
-    QString m_display;
-};
-
 // A Weston of the test's own with one output of `size` in a window of the X server's (drawn by its
 // pixman renderer), its desktop shell and panel up, logging the protocol.
 class Weston
@@ -328,7 +297,8 @@ private slots:
 private:
     void startOn(Weston &weston, const StartedProgramFolders &folders, bool notice, bool maximised);
 
-    std::optional<XServer> m_xServer;
+    // The X server the outputs show in, its screen as large as the largest output.
+    std::optional<OwnXServer> m_xServer;
     std::vector<std::unique_ptr<Weston>> m_outputs;
 };
 
@@ -336,12 +306,12 @@ void tst_StartUnderWeston::initTestCase()
 {
     if (QStandardPaths::findExecutable(QStringLiteral("weston")).isEmpty())
         QSKIP("No Wayland compositor to run the program under: Weston (package weston) is not installed");
-    if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
+    if (OwnXServer::program().isEmpty())
         QSKIP("No X server for the compositor's outputs: Xvfb (package xvfb) is not installed");
     const QDir platforms(QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms"));
     if (platforms.entryList({QStringLiteral("libqwayland*")}, QDir::Files).isEmpty())
         QSKIP("Qt's Wayland platform (package qt6-wayland) is not installed");
-    m_xServer.emplace();
+    m_xServer.emplace("1280x800x24");
     QVERIFY2(!m_xServer->display().isEmpty(), "Xvfb took no display");
     for (const QSize size : {QSize(1000, 720), QSize(1024, 600), QSize(1280, 800)}) {
         m_outputs.push_back(std::make_unique<Weston>(m_xServer->display(), size));
