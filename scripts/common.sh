@@ -6,7 +6,9 @@ BUILD_DIR="${KVDORIN_BUILD_DIR:-$ROOT/build}"
 # libice-dev and libsm-dev: the system's end takes the session manager's connection lost
 # (src/platform/SystemEnd.cpp); xvfb: the tests of the session's end. clang-tools and jq:
 # scripts/check-event-passes reads the sources with clang-query, by the build's compile commands.
-PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-private-dev qt6-serialport-dev libqt6sql6-sqlite libsqlite3-dev libice-dev libsm-dev qt6-qpa-plugins qt6-translations-l10n fonts-dejavu-core fonts-liberation fonts-ipafont-gothic poppler-utils xvfb clang-tools jq)
+# weston and qt6-wayland: the test of the program's starts under a Wayland compositor
+# (tests/shell/tst_startunderweston.cpp, whose compositors show their outputs on xvfb).
+PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-private-dev qt6-serialport-dev libqt6sql6-sqlite libsqlite3-dev libice-dev libsm-dev qt6-qpa-plugins qt6-translations-l10n fonts-dejavu-core fonts-liberation fonts-ipafont-gothic poppler-utils xvfb clang-tools jq weston qt6-wayland)
 
 # The locale the tests run in (./test; KVDORIN_TEST_ENVIRONMENT in CMakeLists.txt names it too).
 TEST_LOCALE=en_US.UTF-8

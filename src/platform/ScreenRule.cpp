@@ -38,11 +38,29 @@ QRect keptArea(const QWidget *window)
 // size to its layout.
 constexpr QSize kNoLeast(1, 1);
 
+// The states the window system gives the window, or has been asked to give it and has not answered
+// yet: the widget's and its native window's. The native window takes a state the program asks for
+// at once and keeps it until the window system tells another; the widget drops its maximised and
+// full screen states when the program moves or resizes it, whatever the window system does.
+Qt::WindowStates systemStates(const QWidget *window)
+{
+    const QWindow *native = window->windowHandle();
+    return window->windowState() | (native ? native->windowStates() : Qt::WindowNoState);
+}
+
+// Maximised or full screen, or asked to be: the window system gives the window its size, and a
+// size of the program's own would disagree with it (under Wayland, a protocol error that ends the
+// program).
+bool sizedBySystem(const QWidget *window)
+{
+    return bool(systemStates(window) & kSizedBySystem);
+}
+
 // Shown in its normal state: neither minimised, maximised nor full screen, which the window system
-// places itself.
+// places itself, nor asked to be.
 bool shownNormal(const QWidget *window)
 {
-    return window->isVisible() && !(window->windowState() & kPlacedBySystem);
+    return window->isVisible() && !(systemStates(window) & kPlacedBySystem);
 }
 
 // The window shows in its normal state with a frame around it: the size its frame adds is known.
@@ -195,7 +213,7 @@ private:
 
     void stateChanged()
     {
-        const Qt::WindowStates state = m_window->windowState();
+        const Qt::WindowStates state = systemStates(m_window);
         if (state & kPlacedBySystem) {
             // The window manager places the window from here on, and gives it back its place.
             m_framePending = false;
@@ -218,7 +236,7 @@ private:
             QMetaObject::invokeMethod(
                 this,
                 [this] {
-                    if (!(m_window->windowState() & kSizedBySystem))
+                    if (!sizedBySystem(m_window))
                         keepLeastWithin(normalFrame());
                 },
                 Qt::QueuedConnection);
@@ -234,7 +252,7 @@ private:
         if (!shownNormal(m_window)) {
             // The window manager places the window, but within its least size: one that leaves no
             // room for the frame it shows would hold a maximised window past the screen's edge.
-            if (m_window->isVisible() && (m_window->windowState() & kSizedBySystem) && !frame.isNull()) {
+            if (m_window->isVisible() && sizedBySystem(m_window) && !frame.isNull()) {
                 m_framePending = false;
                 keepLeastWithin(normalFrame().expandedTo(frame));
             }
@@ -277,8 +295,8 @@ private:
     {
         const QRect area = keptArea(m_window);
         QSize least = *m_least;
-        const bool sizedBySystem = s_panels == Panels::Untold && (m_window->windowState() & kSizedBySystem);
-        if (sizedBySystem)
+        const bool systemSized = s_panels == Panels::Untold && sizedBySystem(m_window);
+        if (systemSized)
             least = kNoLeast;
         else if (!area.isEmpty())
             least = least.boundedTo((area.size() - frame).expandedTo(QSize(0, 0)));
@@ -286,7 +304,7 @@ private:
         if (least != m_window->minimumSize())
             m_window->setMinimumSize(least);
         if (m_fixed)
-            m_window->setMaximumSize(sizedBySystem ? *m_least : least);
+            m_window->setMaximumSize(systemSized ? *m_least : least);
     }
 
     // The window, frame and all, within the part of its screen the rule keeps it in: no larger and
@@ -414,9 +432,12 @@ private:
     }
 };
 
-// Gives a window its size now and, when its frame is not known yet, again once it is.
+// Gives a window its size now and, when its frame is not known yet, again once it is; none to a
+// window shown that the window system sizes.
 void keepOuter(QWidget *window, const WantedSize &wanted, Centring centring)
 {
+    if (window->isVisible() && sizedBySystem(window))
+        return;
     placeOuter(window, wanted, centring);
     if (!window->isWindow() || window->windowFlags().testFlag(Qt::FramelessWindowHint) || framed(window))
         return;
@@ -443,7 +464,7 @@ void InstallScreenRule(Panels panels)
 void CentreOnScreen(QWidget *window)
 {
     const QRect area = availableArea(window);
-    if (area.isEmpty())
+    if (area.isEmpty() || (window->isVisible() && sizedBySystem(window)))
         return;
     const QSize outer = window->frameGeometry().size();
     window->move(area.x() + (area.width() - outer.width()) / 2, area.y() + (area.height() - outer.height()) / 2);

@@ -17,12 +17,20 @@ class QWidget;
 // back the size and place from before. A least size lowered for a small screen is given back as far
 // as the screen allows, once it allows more.
 //
+// A window shown maximised or full screen, or asked to be and not shown so yet, takes the size the
+// window system gives it: the rule neither moves nor resizes it, and a size or place the program
+// gives it meanwhile is not given (it is that of its normal state, which restoring gives back). Its
+// state is the one its native window holds as much as the widget's: a move or resize of the
+// program's own takes the widget out of a maximised state (the toolkit's way) where the window
+// system keeps it so. Under Wayland a maximised window of another size than the compositor gave
+// it is a protocol error that ends the program.
+//
 // Where the window system does not tell what its panels take of a screen (Wayland: the toolkit
 // reports the whole output as available, and the compositor places the windows), the rule keeps a
 // reserve for them, and a window that would reach into it is fitted by the window system instead:
 // it is shown maximised, and the window system gives it what its panels leave. While the window
-// system sizes such a window (maximised or full screen), its least size goes, so that it never
-// holds the window larger than the panels leave.
+// system sizes such a window (maximised or full screen, or asked to be), its least size goes, so
+// that it never holds the window larger than the panels leave.
 //
 // The rule also places a dialog that the program does not place itself, as it shows: centred on
 // the window it stands over, frame on frame (platform/DialogPlace.h).
@@ -41,6 +49,10 @@ inline constexpr int kWindowManagerDoneMs = 250;
 void InstallScreenRule(Panels panels = PanelsOfTheWindowSystem());
 
 // Centres a window, borders and caption included, on the part of its screen that windows may take.
+// This place and the sizes below are not given to a window shown that the window system sizes
+// (maximised or full screen, or asked to be). A window not shown yet takes them, and keeps them for
+// its normal state when its state is asked after them (asked before, the move or resize takes the
+// widget out of it).
 void CentreOnScreen(QWidget *window);
 
 // Gives a window the outer size (borders and caption included) `outer`, in pixels, never larger

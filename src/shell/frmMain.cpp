@@ -189,7 +189,10 @@ bool frmMain::Load(const databasestartup::StartTeller &tellStart)
     runStep("display font", [this] { applyDisplayFont(); });
     runStep("captions", [this] { frmMainCaptions::LoadCaptions(parts()); });
     runStep("instrument link", [this] { openLink(); });
-    runStep("window size", [this] { sizeWindowForFirstRun(); });
+    runStep("window size", [this] {
+        sizeWindowForFirstRun();
+        applyKeptWindowState();
+    });
     runStep("PC clock",
             [this] { pagecontrols::setTag(pages.option->lblOption[OptionPage::PcClock], userlocale::nowText()); });
     runStep("option frames", [this] {
@@ -239,6 +242,7 @@ void frmMain::ResetAfterPowerOff()
         storeWindowSettings();
         modMain::LoadSettings();
         applyWindowSettings();
+        applyKeptWindowState();
     } catch (const Failure &failure) {
         qWarning().noquote() << QStringLiteral("The settings file could not be read again: %1").arg(failure.message());
     }
@@ -407,8 +411,12 @@ void frmMain::applyWindowSettings()
     graph.setBackColor(kept.BackColor);
     graph.setCursorColor(kept.CursorColor);
     setOuterSizeTwips(kept.Width, kept.Height);
+}
+
+void frmMain::applyKeptWindowState()
+{
     static constexpr std::array<Qt::WindowState, 3> states{Qt::WindowNoState, Qt::WindowMinimized, Qt::WindowMaximized};
-    setWindowState(states[std::size_t(std::clamp<qint16>(kept.WindowState, 0, 2))]);
+    setWindowState(states[std::size_t(std::clamp<qint16>(modMain::SettingsWindow.WindowState, 0, 2))]);
 }
 
 // ---------------------------------------------------------------- running

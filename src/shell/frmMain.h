@@ -205,6 +205,9 @@ private:
     // it lacks leaves the window as it is) and before it is written; given back after reading.
     void storeWindowSettings();
     void applyWindowSettings();
+    // The kept state, asked once the window has the size and place of its normal state, which a
+    // move or resize after it would take the widget out of (platform/ScreenRule.h).
+    void applyKeptWindowState();
     void setOuterSizeTwips(double width, double height);
     // The window is never made smaller than the client area's least size, nor, on a small screen,
     // than the screen allows: the client area then scrolls.

@@ -278,6 +278,10 @@ void TestScreenRule::windowOnItsScreen_data()
                  show(),
                  restore()}
         << largeArea << normal << QSize(1916, 1076);
+    // The window system sizes a maximised window: a size the program gives it meanwhile is not its.
+    QTest::newRow("shown maximised by the program, then given an outer size by it")
+        << Story{placed({150, 120, 1200, 700}), shownMaximised(), show(), giveOuter({1200, 700})} << largeArea
+        << maximised << QSize();
     // Where the panels are untold, the rule keeps a reserve of 48 pixels for them.
     QTest::newRow("panels untold: as large as the screen, maximised")
         << Story{panelsUntold(), placed({100, 100, 2500, 1500}), giveLeast({2000, 1200}), show()} << largeArea
@@ -289,6 +293,9 @@ void TestScreenRule::windowOnItsScreen_data()
         << QRect(0, 0, 1872, 1032) << normal << QSize(1868, 1028);
     QTest::newRow("panels untold: shown maximised by the program")
         << Story{panelsUntold(), placed({150, 120, 1200, 700}), giveLeast({1400, 1000}), shownMaximised(), show()}
+        << largeArea << maximised << QSize(1, 1);
+    QTest::newRow("panels untold: shown maximised by the program, then given an outer size by it")
+        << Story{panelsUntold(), placed({150, 120, 1200, 700}), shownMaximised(), show(), giveOuter({1200, 700})}
         << largeArea << maximised << QSize(1, 1);
     QTest::newRow("panels untold: smaller than the screen, as given")
         << Story{panelsUntold(), placed({150, 120, 1200, 700}), show()} << QRect(148, 118, 1204, 704) << normal

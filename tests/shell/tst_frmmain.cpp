@@ -857,10 +857,13 @@ void TestFrmMain::windowSize_data()
     QTest::addColumn<int>("runsBefore");
     QTest::addColumn<double>("storedWidth"); // twips
     QTest::addColumn<bool>("firstRunSize");
+    QTest::addColumn<bool>("maximised"); // the kept state
     // Above the window's least size and within the screen, kept as it is unless it is the first run.
-    QTest::newRow("run counter 1") << 0 << 16500.0 << true;
-    QTest::newRow("run counter 2") << 1 << 16500.0 << false;
-    QTest::newRow("stored wider than the screen") << 1 << 30000.0 << false;
+    QTest::newRow("run counter 1") << 0 << 16500.0 << true << false;
+    QTest::newRow("run counter 2") << 1 << 16500.0 << false << false;
+    QTest::newRow("stored wider than the screen") << 1 << 30000.0 << false << false;
+    // The kept size is that of its normal state.
+    QTest::newRow("kept maximised") << 1 << 16500.0 << false << true;
 }
 
 void TestFrmMain::windowSize()
@@ -868,21 +871,27 @@ void TestFrmMain::windowSize()
     QFETCH(int, runsBefore);
     QFETCH(double, storedWidth);
     QFETCH(bool, firstRunSize);
+    QFETCH(bool, maximised);
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     const int available = QGuiApplication::primaryScreen()->availableGeometry().width();
     writeSettings([&] {
         Globals::ExecuteCount = runsBefore;
+        modMain::SettingsWindow.WindowState = maximised ? 2 : 0;
         modMain::SettingsWindow.Width = float(storedWidth);
         modMain::SettingsWindow.Height = 11000;
     });
     frmMain window;
     QVERIFY(window.Load());
     QCOMPARE(Globals::ExecuteCount, runsBefore + 1);
+    // The kept state is asked once the window has the size and place of its normal state, which
+    // a move of the program's own after it would take the window out of.
+    QCOMPARE(window.isMaximized(), maximised);
+    const QRect normal = maximised ? window.normalGeometry() : window.frameGeometry();
     // A first run opens large enough for every page, within the part of the screen windows take.
     const double firstRunWidth = std::max(0.8 * twips::fromPixelsX(screen.width()), 15600.0);
     const int expectedWidth = std::min(twips::toPixelsX(firstRunSize ? firstRunWidth : storedWidth), available);
-    QCOMPARE(window.frameGeometry().width(), expectedWidth);
-    QVERIFY(qAbs(window.frameGeometry().center().x() - screen.center().x()) <= 1);
+    QCOMPARE(normal.width(), expectedWidth);
+    QVERIFY(qAbs(normal.center().x() - screen.center().x()) <= 1);
 }
 
 void TestFrmMain::outerSizeKeptOverStartsAndCloses_data()

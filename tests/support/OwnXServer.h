@@ -32,7 +32,8 @@ public:
     // The server's program; empty where it is not installed.
     static QString program() { return QStandardPaths::findExecutable(QStringLiteral("Xvfb")); }
 
-    OwnXServer() { start(); }
+    // A screen of 1024 x 768 unless `screen` ("<width>x<height>x<depth>") says another.
+    explicit OwnXServer(const std::string &screen = "1024x768x24") { start(screen); }
     ~OwnXServer()
     {
         if (m_pid <= 0)
@@ -73,14 +74,13 @@ public:
 
 private:
     // Starts the server, which writes the number of the display it took into a pipe of ours.
-    void start()
+    void start(const std::string &screen)
     {
         const QByteArray path = QFile::encodeName(program());
         std::array<int, 2> ends{};
         if (path.isEmpty() || ::pipe2(ends.data(), O_CLOEXEC) != 0)
             return;
-        std::array<std::string, 8> arguments{"Xvfb", "-displayfd", "1", "-nolisten",
-                                             "tcp",  "-screen",    "0", "1024x768x24"};
+        std::array<std::string, 8> arguments{"Xvfb", "-displayfd", "1", "-nolisten", "tcp", "-screen", "0", screen};
         std::vector<char *> argv;
         for (std::string &argument : arguments)
             argv.push_back(argument.data());
