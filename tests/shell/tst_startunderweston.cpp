@@ -77,8 +77,10 @@ public:
 
     explicit WindowsSeen(const QByteArray &log)
     {
+        // A line of the log: "client 0x55d1c0 rq xdg_surface@26.ack_configure(7)", the client
+        // followed by its process's number ("(PID 4242)") where Weston writes it (14 does, 10 does not).
         static const QRegularExpression message(
-            QStringLiteral(R"(client \S+ (rq|ev) (\w+)[@#](\d+)\.(\w+)\((.*)\)\s*$)"));
+            QStringLiteral(R"(client \S+(?: \(PID \d+\))? (rq|ev) (\w+)[@#](\d+)\.(\w+)\((.*)\)\s*$)"));
         for (const QByteArray &line : log.split('\n')) {
             const QRegularExpressionMatch found = message.match(QString::fromUtf8(line));
             if (found.hasMatch())
